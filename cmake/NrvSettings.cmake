@@ -1,11 +1,40 @@
 # Build settings that a packager may replace without touching the code.
 
 # Key material of the configuration digest and of the obfuscation of stored
-# secrets. The defaults keep existing configuration files valid; an
-# organisation that makes its own configurations can set its own.
-set(NRV_DIGEST_KEY_PART1 "" CACHE STRING "First part of the configuration digest key (empty: built-in default)")
-set(NRV_DIGEST_KEY_PART2 "" CACHE STRING "Second part of the configuration digest key (empty: built-in default)")
-set(NRV_OBFUSCATION_KEY "" CACHE STRING "Key of the obfuscation of stored secrets (empty: built-in default)")
+# secrets: four seed texts and the fixed bytes of the two key parts. The
+# defaults keep existing configuration files and obfuscated values valid; an
+# organisation that makes its own configurations can set its own (and must
+# then make its files and values with a tool built with the same settings).
+set(NRV_KEY_SEED1 "B.SlIrb.UjtV9XGb:FqpGVSboDUk0p" CACHE STRING "First seed text of the encoder key")
+set(NRV_KEY_SEED2 "YkAvAkaKUnNyPHj_kavmdc9XdfCowZwNZKl" CACHE STRING "Second seed text of the encoder key")
+set(NRV_KEY_SEED3 "K8xm-Ap3mEZ-ptnnIhMW4Lk" CACHE STRING "Third seed text of the encoder key")
+set(NRV_KEY_SEED4 "U82wTtn1AE:Py:QMXWrmbFyGy07vyjsP8mK" CACHE STRING "Fourth seed text of the encoder key")
+set(NRV_KEY_FIXED_BYTES1 "0a92306195ec169788a1" CACHE STRING "Fixed bytes of the first encoder key part: 10 bytes as 20 hexadecimal digits")
+set(NRV_KEY_FIXED_BYTES2 "7d7acff4" CACHE STRING "Fixed bytes of the second encoder key part: 4 bytes as 8 hexadecimal digits")
+
+foreach(n 1 2 3 4)
+  if(NRV_KEY_SEED${n} STREQUAL "")
+    message(FATAL_ERROR "NRV_KEY_SEED${n} must not be empty")
+  endif()
+  # The seeds become C string literals.
+  string(REPLACE "\\" "\\\\" seed "${NRV_KEY_SEED${n}}")
+  string(REPLACE "\"" "\\\"" seed "${seed}")
+  set(NRV_KEY_SEED${n}_LITERAL "${seed}")
+endforeach()
+
+foreach(part 1 2)
+  if(part EQUAL 1)
+    set(digits 20)
+  else()
+    set(digits 8)
+  endif()
+  string(LENGTH "${NRV_KEY_FIXED_BYTES${part}}" length)
+  if(NOT length EQUAL digits OR NOT NRV_KEY_FIXED_BYTES${part} MATCHES "^[0-9a-fA-F]+$")
+    message(FATAL_ERROR "NRV_KEY_FIXED_BYTES${part} must be exactly ${digits} hexadecimal digits")
+  endif()
+  string(REGEX REPLACE "([0-9a-fA-F][0-9a-fA-F])" "0x\\1, " bytes "${NRV_KEY_FIXED_BYTES${part}}")
+  set(NRV_KEY_FIXED_BYTES${part}_INITIALIZER "${bytes}")
+endforeach()
 
 set(NRV_APP_NAME "Vantrel" CACHE STRING "Application name")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/buildsettings.h.in ${CMAKE_BINARY_DIR}/generated/buildsettings.h)

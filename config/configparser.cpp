@@ -1,0 +1,232 @@
+#include "config/configparser.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "config/networkelement.h"
+#include "config/yxml.h"
+#include "util/logger.h"
+#include "util/stringtools.h"
+#include "worker/libnrvworkercallbacks.h"
+#include "worker/runtimedata.h"
+
+namespace nrv {
+
+namespace {
+
+// The tokenizer's name stack: bounds the nesting depth and the name lengths together.
+constexpr std::size_t kNameStackSize = YXML_DEFAULT_STACK_SIZE;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+// One run of the tokenizer over the document, handing its tokens to the tree.
+class ConfigParser::Feeder {
+public:
+    explicit Feeder(NetworkElement* root) : mRoot(root)
+    {
+        yxml_init(&mTokenizer, mStack, sizeof(mStack));
+    }
+
+    // 0 while the document is fine so far, else the failure code.
+    int feed(const char* data, std::size_t length)
+    {
+        for (std::size_t i = 0; i < length; ++i) {
+            int result = yxml_parse(&mTokenizer, static_cast<unsigned char>(data[i]));
+            if (result == yxml_none)
+                continue;
+            int code = handle(result);
+            if (code != 0)
+                return code;
+        }
+        return 0;
+    }
+
+    bool elementsOpen() const { return !mOpenNames.empty(); }
+
+private:
+    int handle(int result)
+    {
+        switch (result) {
+        case yxml_content:
+            mText += mTokenizer.token_data;
+            return 0;
+        case yxml_element_start:
+            flushText();
+            mOpenNames.emplace_back(mTokenizer.element_name);
+            return mRoot->startElement(mOpenNames.back()) ? 0 : kErrorStartHandler;
+        case yxml_element_end: {
+            flushText();
+            std::string name;
+            if (!mOpenNames.empty()) {
+                name = std::move(mOpenNames.back());
+                mOpenNames.pop_back();
+            }
+            return mRoot->endElement(name) ? 0 : kErrorEndHandler;
+        }
+        case yxml_attribute_value:
+            mAttributeValue += mTokenizer.token_data;
+            return 0;
+        case yxml_attribute_end:
+            if (!mRoot->handleAttribute(mTokenizer.attribute_name, mAttributeValue))
+                return kErrorAttributeHandler;
+            mAttributeValue.clear();
+            return 0;
+        case yxml_attribute_start:
+        case yxml_pi_start:
+        case yxml_pi_content:
+        case yxml_pi_end:
+            return 0;
+        case yxml_error_eof:
+            Logger::getInstance()->logError("Unexpected end of file while parsing the configuration!");
+            return kErrorTokenizerBase + result;
+        case yxml_error_reference:
+            Logger::getInstance()->logError(
+                "Invalid character or entity reference error while parsing the configuration file!");
+            return kErrorTokenizerBase + result;
+        case yxml_error_close:
+            Logger::getInstance()->logError("A close tag didn't line up with an open tag of the same name while "
+                                            "parsing the configuration file!");
+            return kErrorTokenizerBase + result;
+        case yxml_error_stack:
+            Logger::getInstance()->logError("XML parser stack overflow while parsing the configuration file!");
+            return kErrorTokenizerBase + result;
+        case yxml_error_syntax:
+            Logger::getInstance()->logError("Syntax error while parsing the configuration file. (Line : " +
+                                            StringTools::stringFromUlong(mTokenizer.line) + "  Char : " +
+                                            StringTools::stringFromUint64t(mTokenizer.column) + ")");
+            return kErrorTokenizerBase + result;
+        default:
+            Logger::getInstance()->logError("Failed to parse the configuration data!  (Unknown reason.)");
+            return kErrorTokenizerBase;
+        }
+    }
+
+    // Text reaches the tree in runs rather than byte by byte; the tree only
+    // appends it, so the result is the same.
+    void flushText()
+    {
+        if (!mText.empty()) {
+            mRoot->characters(std::move(mText));
+            mText.clear();
+        }
+    }
+
+    NetworkElement* mRoot;
+    yxml_parser mTokenizer;
+    char mStack[kNameStackSize];
+    std::vector<std::string> mOpenNames;
+    std::string mText;
+    std::string mAttributeValue;
+};
+
+ConfigParser::ConfigParser(RuntimeData* runtimeData, std::string path, std::string text)
+    : mConfigFilePath(StringTools::normalizeSlashes(path)), mConfigText(text), mRuntimeData(runtimeData)
+{
+    if (mRuntimeData)
+        mRuntimeData->setConfigurationFilePath(mConfigFilePath);
+}
+
+ConfigParser::~ConfigParser() = default;
+
+bool ConfigParser::parseConfiguration()
+{
+    if (!mRuntimeData) {
+        Logger::getInstance()->logError("No runtime data object passed to parseConfiguration()!");
+        return false;
+    }
+    Logger::getInstance()->logInfo("Loading configuration from : " + mConfigFilePath);
+
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(mConfigFilePath.c_str(), "r"));
+    if (!file) {
+        int error = errno;
+        Logger::getInstance()->logError("Unable to open configuration file! (errno = " + StringTools::fromInt(error) +
+                                        ", strerror = '" + std::strerror(error) + "')");
+        mErrorCode = kErrorOpenFile;
+        sendNotification(kStatusOpenFailed);
+        return false;
+    }
+
+    mConfigurationData = new NetworkElement();
+    auto feeder = std::make_unique<Feeder>(mConfigurationData);
+    std::vector<char> chunk(kReadChunk);
+    std::size_t got;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
+        int code = feeder->feed(chunk.data(), got);
+        if (code != 0) {
+            parseFailedCleanup(code);
+            return false;
+        }
+    }
+    file.reset();
+
+    if (feeder->elementsOpen()) {
+        Logger::getInstance()->logError("Failed to parse the configuration file.   It appears to have been truncated.");
+        // Nobody takes the tree of a failed parse: release it here.
+        delete mConfigurationData;
+        mConfigurationData = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool ConfigParser::parseBuffer(const char* data, std::size_t length)
+{
+    mConfigurationData = new NetworkElement();
+    auto feeder = std::make_unique<Feeder>(mConfigurationData);
+    int code = data ? feeder->feed(data, length) : 0;
+    if (code != 0) {
+        parseFailedCleanup(code);
+        return false;
+    }
+    if (feeder->elementsOpen()) {
+        Logger::getInstance()->logError("Failed to parse the configuration file.   It appears to have been truncated.");
+        delete mConfigurationData;
+        mConfigurationData = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void ConfigParser::sendNotification(int status)
+{
+    if (!mRuntimeData)
+        return;
+    LibNrvWorkerCallbacks* callbacks = mRuntimeData->getCallbacks();
+    if (callbacks)
+        callbacks->statusUpdate(status);
+}
+
+void ConfigParser::parseFailedCleanup(int code)
+{
+    mErrorCode = code;
+    sendNotification(kStatusParseFailed);
+    delete mConfigurationData;
+    mConfigurationData = nullptr;
+}
+
+uint32_t ConfigParser::idFromString(std::string text)
+{
+    constexpr unsigned long kMax = 0xFFFFFFFFul;
+    unsigned long value = StringTools::ulongFromString(text);
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = i < text.size() && text[i] == '-';
+    // Beyond 32 bits the C library's unsigned conversion answers its maximum;
+    // a negative number within range wraps.
+    unsigned long magnitude = negative ? 0ul - value : value;
+    if (magnitude > kMax)
+        return static_cast<uint32_t>(kMax);
+    return static_cast<uint32_t>(value & kMax);
+}
+
+}  // namespace nrv

@@ -1,0 +1,86 @@
+// The one D-Bus signal listener of the process: own connection, own thread.
+#pragma once
+
+#include <dbus/dbus.h>
+#include <pthread.h>
+
+#include <string>
+#include <vector>
+
+#include "dbus/dbushelperbase.h"
+#include "util/platformmutex.h"
+
+namespace nrv {
+
+class DBusSignalInterface;
+class RuntimeData;
+
+// Subscriptions name the service they trust: the match rule carries its bus
+// name as sender, and on delivery the sender's unique name must be the
+// current owner of that name and the object path the subscribed one. A
+// signal of the same interface and member from any other process is dropped.
+//
+// The thread is started by the first registration and dispatches the
+// connection in 500 ms slices; callbacks run on it with listenerMutex held.
+// It is stopped (flag, then join) before the connection is closed.
+class DBusEventListener : public DBusHelperBase {
+public:
+    struct __signalData {
+        std::string serviceName;
+        std::string interface;
+        std::string member;
+        char* objectPath = nullptr;  // null when subscribed without a path
+        DBusSignalInterface* callback = nullptr;  // not owned
+        std::string ownerUniqueName;  // last known owner of serviceName
+    };
+
+    explicit DBusEventListener(RuntimeData* runtimeData);
+    ~DBusEventListener() override;
+
+    bool connect(bool session) override;
+
+    // serviceName is the well-known bus name of the emitting service, for
+    // example "org.freedesktop.NetworkManager"; an empty path subscribes to
+    // every object of that service.
+    bool registerForSignal(std::string serviceName, std::string interface, std::string member,
+                           std::string path, DBusSignalInterface* callback);
+    bool unregisterFromSignal(std::string interface, std::string member, std::string path,
+                              DBusSignalInterface* callback);
+    bool signalRegistered(std::string interface, std::string member, std::string path,
+                          DBusSignalInterface* callback, unsigned int& index);
+    void removeAllSignalListeners();
+    unsigned int registeredSignalCount();
+
+    bool addDBusMatch(std::string serviceName, std::string interface, std::string member,
+                      std::string path);
+    bool removeDBusMatch(std::string serviceName, std::string interface, std::string member,
+                         std::string path);
+
+    bool startListenerThread();
+    bool stopListenerThread();
+    bool listenerThreadRunning() const { return listenerThread != 0; }
+
+    DBusHandlerResult handleSignal(DBusMessage* message);
+    static DBusHandlerResult signalFilter(DBusConnection* connection, DBusMessage* message,
+                                          void* listener);
+    static void* staticThreadRunner(void* listener);
+    int innerThreadRunner();
+
+    void logToConsole(std::string text);
+
+    // The match rule of one subscription, as added to the bus.
+    static std::string buildMatchRule(const std::string& serviceName, const std::string& interface,
+                                      const std::string& member, const std::string& path);
+
+private:
+    // Unique name owning serviceName now; empty when it has none.
+    std::string lookUpOwner(const std::string& serviceName);
+    bool recordMatches(const __signalData* record, DBusMessage* message);
+
+    bool stopRequested = false;
+    pthread_t listenerThread = 0;
+    PlatformMutex listenerMutex;
+    std::vector<__signalData*> signalRegistry;
+};
+
+}  // namespace nrv

@@ -1,0 +1,273 @@
+#include "dbus/dbusresultparser.h"
+
+#include <memory>
+
+#include "dbus/variant.h"
+#include "util/logger.h"
+
+namespace nrv {
+
+namespace {
+
+Logger* log() { return Logger::getInstance(); }
+
+}  // namespace
+
+DBusResultParser::DBusResultParser(RuntimeData* runtime) : runtimeData(runtime) {}
+
+DBusResultParser::~DBusResultParser() {}
+
+Variant* DBusResultParser::parse(DBusMessageIter* iter) {
+    path.clear();
+    if (iter == nullptr) {
+        log()->logError("Unable to parse a NULL message result item!");
+        return nullptr;
+    }
+    addPath("/");
+    Variant* node = nullptr;
+    if (!routeDBusMessageForProcessing(iter, &node)) return nullptr;
+    removePathEntry();
+    return node;
+}
+
+bool DBusResultParser::routeDBusMessageForProcessing(DBusMessageIter* iter, Variant** out) {
+    if (iter == nullptr) {
+        log()->logError("The DBusMessageIter data provided to routeDBusMessageForProcessing() was NULL!");
+        return false;
+    }
+    switch (dbus_message_iter_get_arg_type(iter)) {
+    case DBUS_TYPE_INVALID:
+        *out = nullptr;
+        return true;
+    case DBUS_TYPE_BYTE: return processByteResult(iter, out);
+    case DBUS_TYPE_BOOLEAN: return processBooleanResult(iter, out);
+    case DBUS_TYPE_INT32: return processInt32Result(iter, out);
+    case DBUS_TYPE_UINT32: return processUInt32Result(iter, out);
+    case DBUS_TYPE_UINT64: return processUInt64Result(iter, out);
+    case DBUS_TYPE_STRING:
+    case DBUS_TYPE_OBJECT_PATH: return processStringResult(iter, out);
+    case DBUS_TYPE_ARRAY: return processArrayResult(iter, out);
+    case DBUS_TYPE_STRUCT: return processStructResult(iter, out);
+    case DBUS_TYPE_VARIANT: return processVariantResult(iter, out);
+    case DBUS_TYPE_DICT_ENTRY: return processDictionaryResult(iter, out);
+    case DBUS_TYPE_INT16: return processInt16Result(iter, out);
+    case DBUS_TYPE_UINT16: return processUInt16Result(iter, out);
+    case DBUS_TYPE_INT64: return processInt64Result(iter, out);
+    case DBUS_TYPE_DOUBLE:
+        log()->logDebug("Got a double type result. (Not handled.)");
+        *out = nullptr;
+        return true;
+    case DBUS_TYPE_SIGNATURE:
+        log()->logDebug("Got a signature type result. (Not handled.)");
+        *out = nullptr;
+        return true;
+    case DBUS_TYPE_UNIX_FD:
+        log()->logDebug("Got a unix FD type result. (Not handled.)");
+        *out = nullptr;
+        return true;
+    default:
+        log()->logWarning("Got an unexpected/unknown type in a D-Bus result!");
+        return false;
+    }
+}
+
+void DBusResultParser::logLeaf(const char* label) {
+    addPath(label);
+    log()->logExcessive("Parsed path : " + getPath());
+    removePathEntry();
+}
+
+bool DBusResultParser::processByteResult(DBusMessageIter* iter, Variant** out) {
+    unsigned char value = 0;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("Byte");
+    Variant* node = new Variant();
+    node->setByte(value);
+    *out = node;
+    return true;
+}
+
+bool DBusResultParser::processBooleanResult(DBusMessageIter* iter, Variant** out) {
+    dbus_bool_t value = FALSE;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("Boolean");
+    Variant* node = new Variant();
+    node->setBool(value != FALSE);
+    *out = node;
+    return true;
+}
+
+bool DBusResultParser::processInt32Result(DBusMessageIter* iter, Variant** out) {
+    dbus_int32_t value = 0;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("Int32");
+    Variant* node = new Variant();
+    node->setInt32(value);
+    *out = node;
+    return true;
+}
+
+bool DBusResultParser::processUInt32Result(DBusMessageIter* iter, Variant** out) {
+    dbus_uint32_t value = 0;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("UInt32");
+    Variant* node = new Variant();
+    node->setUInt32(value);
+    *out = node;
+    return true;
+}
+
+bool DBusResultParser::processUInt64Result(DBusMessageIter* iter, Variant** out) {
+    dbus_uint64_t value = 0;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("UInt64");
+    Variant* node = new Variant();
+    node->setUInt64(value);
+    *out = node;
+    return true;
+}
+
+bool DBusResultParser::processStringResult(DBusMessageIter* iter, Variant** out) {
+    const char* value = nullptr;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("String");
+    Variant* node = new Variant();
+    node->setString(value != nullptr ? value : "");
+    *out = node;
+    return true;
+}
+
+bool DBusResultParser::processMembers(DBusMessageIter* iter, Variant* container) {
+    DBusMessageIter members;
+    dbus_message_iter_recurse(iter, &members);
+    if (dbus_message_iter_get_arg_type(&members) == DBUS_TYPE_INVALID) return true;
+    do {
+        Variant* member = nullptr;
+        if (!routeDBusMessageForProcessing(&members, &member)) {
+            log()->logError("Unable to parse the elements of a D-Bus array!");
+            return false;
+        }
+        container->addToArray(member);
+    } while (dbus_message_iter_next(&members));
+    return true;
+}
+
+bool DBusResultParser::processArrayResult(DBusMessageIter* iter, Variant** out) {
+    addPath("{array}/");
+    std::unique_ptr<Variant> node(new Variant());
+    node->setEmptyArray();
+    if (!processMembers(iter, node.get())) return false;
+    removePathEntry();
+    *out = node.release();
+    return true;
+}
+
+bool DBusResultParser::processStructResult(DBusMessageIter* iter, Variant** out) {
+    char* signature = dbus_message_iter_get_signature(iter);
+    std::string text = signature != nullptr ? signature : "";
+    dbus_free(signature);
+    addPath("{struct " + text + "}/");
+    std::unique_ptr<Variant> node(new Variant());
+    node->setEmptyArray();
+    if (!processMembers(iter, node.get())) return false;
+    removePathEntry();
+    *out = node.release();
+    return true;
+}
+
+bool DBusResultParser::processVariantResult(DBusMessageIter* iter, Variant** out) {
+    DBusMessageIter contained;
+    dbus_message_iter_recurse(iter, &contained);
+    std::unique_ptr<Variant> node(new Variant());
+    addPath("{variant}/");
+    Variant* inner = nullptr;
+    if (!routeDBusMessageForProcessing(&contained, &inner)) return false;
+    node->setVariant(inner);
+    removePathEntry();
+    *out = node.release();
+    return true;
+}
+
+bool DBusResultParser::processDictionaryResult(DBusMessageIter* iter, Variant** out) {
+    DBusMessageIter entry;
+    dbus_message_iter_recurse(iter, &entry);
+    Variant* rawKey = nullptr;
+    if (!routeDBusMessageForProcessing(&entry, &rawKey)) {
+        log()->logError("Failed to parse the key value for a dictionary!");
+        return false;
+    }
+    std::unique_ptr<Variant> key(rawKey);
+    addPath("Dictionary : " + (key ? key->getString() : std::string()) + "/");
+    if (!dbus_message_iter_next(&entry)) {
+        log()->logError(
+            "Invalid dictionary data was returned from D-Bus!  There should be an even number of values, "
+            "but there wasn't!");
+        return false;
+    }
+    Variant* rawValue = nullptr;
+    if (!routeDBusMessageForProcessing(&entry, &rawValue)) {
+        log()->logError("Failed to parse the value portion of a dictionary entry.");
+        return false;
+    }
+    std::unique_ptr<Variant> value(rawValue);
+    std::unique_ptr<Variant> node(createDictionaryVariant(key.get(), value.get()));
+    if (!node) {
+        log()->logError("Unable to create a dictionary variant in memory!");
+        return false;
+    }
+    value.release();  // now owned by the entry
+    if (dbus_message_iter_next(&entry)) {
+        log()->logError("There were extra values in the dictionary entry!!");
+        return false;
+    }
+    removePathEntry();
+    *out = node.release();
+    return true;
+}
+
+bool DBusResultParser::processInt16Result(DBusMessageIter*, Variant**) {
+    log()->logDebug("int16 not implemented!");
+    return false;
+}
+
+bool DBusResultParser::processUInt16Result(DBusMessageIter*, Variant**) {
+    log()->logDebug("uint16 not implemented!");
+    return false;
+}
+
+bool DBusResultParser::processInt64Result(DBusMessageIter*, Variant**) {
+    log()->logDebug("int64 not implemented!");
+    return false;
+}
+
+Variant* DBusResultParser::createDictionaryVariant(Variant* key, Variant* value) {
+    if (key == nullptr) {
+        log()->logError("No key variant was provided while trying to build a dictionary variant!");
+        return nullptr;
+    }
+    if (value == nullptr) {
+        log()->logError("No value variant was provided while trying to build a dictionary variant!");
+        return nullptr;
+    }
+    if (!key->isString()) {
+        log()->logError("Unsupported key type of '" + key->getTypeAsString() + "'!");
+        return nullptr;
+    }
+    Variant* entry = new Variant();
+    entry->setStringKeyedDictionary(key->getString(), value);
+    return entry;
+}
+
+void DBusResultParser::addPath(std::string entry) { path.push_back(entry); }
+
+std::string DBusResultParser::getPath() {
+    std::string joined;
+    for (const std::string& entry : path) joined += entry;
+    return joined;
+}
+
+void DBusResultParser::removePathEntry() {
+    if (!path.empty()) path.pop_back();
+}
+
+}  // namespace nrv

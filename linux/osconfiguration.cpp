@@ -1,0 +1,135 @@
+#include "linux/osconfiguration.h"
+
+#include "linux/osfilesystemutils.h"
+#include "os/osversiondata.h"
+#include "util/logger.h"
+#include "util/stringtools.h"
+#include "worker/runtimedata.h"
+
+namespace nrv {
+
+namespace {
+
+constexpr int kNotSupported = 0;
+constexpr int kSupported = 1;
+constexpr int kNoDataToDecide = 2;
+
+// Oldest supported major version per distribution (os-release ID, lower case).
+struct SupportedDistribution {
+    const char* id;
+    const char* displayName;
+    int minimumMajor;
+};
+const SupportedDistribution kSupportedDistributions[] = {
+    {"ubuntu", "Ubuntu", 12},
+    {"fedora", "Fedora", 18},
+};
+
+// Value-only settings carry a value for the connection profile and are never checked for a fix.
+const unsigned long kValueOnlySettingIds[] = {40043, 40012, 40013, 40025, 40042, 40014, 40015, 40046};
+const unsigned long kDeprecatedSettingIds[] = {90000, 90001};
+
+constexpr int kSettingSsid = 40012;
+constexpr int kSettingEapMethod = 40013;
+constexpr int kProfileSection = 1;
+
+const char* const kSessionPropertiesPath = "./session.properties";
+
+}  // namespace
+
+OsConfiguration::OsConfiguration(RuntimeData* runtimeData)
+    : OsConfigurationBase(runtimeData), workaroundsChecked(false)
+{
+    init();
+}
+
+OsConfiguration::~OsConfiguration() = default;
+
+SettingHandlerBase* OsConfiguration::getNewSettingHandler(SettingElement* setting)
+{
+    if (setting == nullptr) {
+        Logger::getInstance()->logError("No setting object was provided while trying to create a new setting object!");
+    }
+    return nullptr;
+}
+
+int OsConfiguration::currentOsIsSupported()
+{
+    Logger* logger = Logger::getInstance();
+    OsVersionData* versionData = mRuntime != nullptr ? mRuntime->getOsVersionData() : nullptr;
+    if (versionData == nullptr) {
+        logger->logError("Either the runtime data or the OS version data is invalid while trying to determine if this "
+                         "OS is supported!");
+        return kNoDataToDecide;
+    }
+    logger->logDebug("Running on a Linux OS named : " + versionData->osName);
+
+    std::string name = StringTools::stringToLower(versionData->osName);
+    for (const SupportedDistribution& distribution : kSupportedDistributions) {
+        if (name != distribution.id) {
+            continue;
+        }
+        // An unparsed major version (-1) counts as too old.
+        if (versionData->majorVersion < distribution.minimumMajor) {
+            logger->logError(std::string("Running on ") + distribution.displayName + " " +
+                             StringTools::fromInt(versionData->majorVersion) + " which is not supported.");
+            return kNotSupported;
+        }
+        return kSupported;
+    }
+    logger->logError("Not running on a supported flavor of Linux!");
+    return kNotSupported;
+}
+
+std::string OsConfiguration::getEapMethodFromConfiguration()
+{
+    return mConfigurationUtils.getAdditionalValueFromProfileById(kProfileSection, kSettingEapMethod, false);
+}
+
+std::string OsConfiguration::getSsidFromConfiguration()
+{
+    return mConfigurationUtils.getAdditionalValueFromProfileById(kProfileSection, kSettingSsid);
+}
+
+std::string OsConfiguration::getOsSpecificSessionPropertiesPath()
+{
+    OsFileSystemUtils fileSystem;
+    std::string path = fileSystem.getAbsolutePath(kSessionPropertiesPath);
+    if (path.empty()) {
+        Logger::getInstance()->logDebug("Unable to determine the absolute path to the session.properties file.  "
+                                        "Returning the relative path instead.");
+        return kSessionPropertiesPath;
+    }
+    return path;
+}
+
+void OsConfiguration::populateValueOnlySettingIds()
+{
+    for (unsigned long id : kValueOnlySettingIds) {
+        addValueOnlySettingId(id);
+    }
+}
+
+void OsConfiguration::populateDeprecatedSettingIds()
+{
+    for (unsigned long id : kDeprecatedSettingIds) {
+        addDeprecatedSettingId(id);
+    }
+}
+
+std::string OsConfiguration::getFinalConfigurationPath()
+{
+    return finalConfigurationPath;
+}
+
+void OsConfiguration::setCurrentCaCertificatePath(std::string path)
+{
+    currentCaCertificatePath = path;
+}
+
+std::string OsConfiguration::getCurrentCaCertificatePath()
+{
+    return currentCaCertificatePath;
+}
+
+}  // namespace nrv

@@ -1,0 +1,47 @@
+// The Linux platform configuration object.
+#pragma once
+
+#include <string>
+
+#include "os/osconfigurationbase.h"
+
+namespace nrv {
+
+class RuntimeData;
+class SettingElement;
+class SettingHandlerBase;
+
+// The worker's entry into everything Linux-specific about a run: which
+// distributions are supported, where session.properties lives, and the
+// configured SSID and EAP method of the selected profile. Made by the session
+// state on first use and owned by it; may also be made on the stack for one
+// question, so construction opens no connection.
+class OsConfiguration : public OsConfigurationBase {
+public:
+    explicit OsConfiguration(RuntimeData* runtimeData);
+    ~OsConfiguration() override;
+
+    SettingHandlerBase* getNewSettingHandler(SettingElement* setting) override;
+
+    // 1 supported (Ubuntu 12 or later, Fedora 18 or later), 0 not supported,
+    // 2 when there is no OS data to decide on.
+    int currentOsIsSupported() override;
+    std::string getEapMethodFromConfiguration() override;
+    std::string getSsidFromConfiguration() override;
+    // The absolute form of "./session.properties" (the file in the working
+    // directory), or that relative path when no absolute one can be formed.
+    std::string getOsSpecificSessionPropertiesPath() override;
+    void populateValueOnlySettingIds() override;
+    void populateDeprecatedSettingIds() override;
+
+    std::string getFinalConfigurationPath();
+    void setCurrentCaCertificatePath(std::string path);
+    std::string getCurrentCaCertificatePath();
+
+private:
+    std::string finalConfigurationPath;
+    std::string currentCaCertificatePath;
+    bool workaroundsChecked;
+};
+
+}  // namespace nrv

@@ -1,0 +1,325 @@
+#include "linux/osexecutecommand.h"
+
+#include "linux/osfilesystemutils.h"
+#include "util/logger.h"
+#include "util/stringtools.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace nrv {
+
+namespace {
+
+Logger* log() {
+    return Logger::getInstance();
+}
+
+std::string errnoText(int error) {
+    return strerror(error);
+}
+
+// Creates a new file, exclusively and readable by the owner only, named prefix + a unique
+// part + suffix in the directory; its path, or "" (errno tells why).
+std::string createPrivateFile(const std::string& directory, const char* prefix, const char* suffix) {
+    std::string pattern = StringTools::terminatePath(directory) + prefix + "XXXXXX" + suffix;
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = mkstemps(buffer.data(), static_cast<int>(std::strlen(suffix)));
+    if (fd < 0) {
+        return "";
+    }
+    close(fd);
+    return std::string(buffer.data());
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
+};
+
+// The whole file, byte for byte; "" when it cannot be read.
+std::string readCapture(const std::string& path) {
+    std::unique_ptr<FILE, FileCloser> file(fopen(path.c_str(), "rb"));
+    if (!file) {
+        return "";
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof(buffer), file.get())) > 0) {
+        text.append(buffer, n);
+    }
+    return text;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+} // namespace
+
+OsExecuteCommand::OsExecuteCommand(RuntimeData* runtimeData) : mRuntimeData(runtimeData), mLastReturnCode(-1) {}
+
+std::string OsExecuteCommand::shellQuote(const std::string& value) {
+    std::string quoted = "'";
+    for (char c : value) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += "'";
+    return quoted;
+}
+
+bool OsExecuteCommand::executeWithShell(std::string commandLine) {
+    mLastReturnCode = -1;
+    OsFileSystemUtils fileSystem;
+    const std::string tempDirectory = fileSystem.getTemporaryDirectory();
+
+    const std::string stdoutPath = createPrivateFile(tempDirectory, "cmdstdout", ".txt");
+    const std::string stderrPath = stdoutPath.empty() ? "" : createPrivateFile(tempDirectory, "cmdstderr", ".txt");
+    if (stdoutPath.empty() || stderrPath.empty()) {
+        const int error = errno;
+        log()->logError("Unable to create the files to capture the output of a command!  Error : " +
+                        StringTools::fromInt(error));
+        log()->logError("   Error string : " + errnoText(error));
+        if (!stdoutPath.empty()) {
+            unlink(stdoutPath.c_str());
+        }
+        mStdOut.clear();
+        mStdErr.clear();
+        return false;
+    }
+
+    // The command runs inside a group so that the whole line's output is captured, also when
+    // the line holds several commands.
+    const std::string line = "{ " + commandLine + "\n} > " + stdoutPath + " 2> " + stderrPath;
+    log()->logDebugEncoded("Executing : " + line);
+
+    const int status = system(line.c_str());
+    mLastReturnCode = status;
+
+    mStdOut = readCapture(stdoutPath);
+    if (unlink(stdoutPath.c_str()) != 0) {
+        log()->logError("Unable to delete the temp file! (1)");
+    }
+    log()->logDebugEncoded("STDOUT : " + mStdOut);
+
+    mStdErr = readCapture(stderrPath);
+    if (unlink(stderrPath.c_str()) != 0) {
+        log()->logError("Unable to delete the temp file! (2)");
+    }
+    log()->logDebugEncoded("STDERR : " + mStdErr);
+
+    if (status < 0) {
+        log()->logDebug("Unable to execute the command '" + commandLine + "'.");
+        mLastReturnCode = -1;
+        return false;
+    }
+    mLastReturnCode = (status >> 8) & 0xFF;
+    return true;
+}
+
+std::string OsExecuteCommand::executeBinary(std::string commandLine, bool /*asAdmin*/) {
+    if (!executeWithShell(commandLine)) {
+        log()->logError("Unable to execute '" + commandLine + "'.");
+        return "";
+    }
+    return mStdOut;
+}
+
+std::string OsExecuteCommand::executeScript(std::string scriptPath, bool asAdmin) {
+    return executeBinary(scriptPath, asAdmin);
+}
+
+bool OsExecuteCommand::openBrowserForUrl(std::string url) {
+    return executeWithShell("xdg-open " + shellQuote(url));
+}
+
+bool OsExecuteCommand::executeBinaryNoWait(std::string programPath, bool /*asAdmin*/) {
+    OsFileSystemUtils fileSystem;
+    if (StringTools::stringIsEmpty(programPath) || !fileSystem.fileExists(programPath)) {
+        log()->logDebug("Unable to execute an app without waiting.  The file '" + programPath + "' doesn't exist.");
+        return false;
+    }
+    const std::string line = shellQuote(programPath) + " > /dev/null 2>&1 &";
+    const int status = system(line.c_str());
+    if (status < 0) {
+        const int error = errno;
+        log()->logDebug("Unable to execute the command '" + programPath + "'.  Error : " + StringTools::fromInt(status));
+        log()->logDebug("   Error string : " + errnoText(error));
+        return false;
+    }
+    return true;
+}
+
+std::string OsExecuteCommand::createExecutableScript(std::string scriptText) {
+    OsFileSystemUtils fileSystem;
+    // The first usable of the temporary, home and current directories.
+    std::vector<std::string> places = {fileSystem.getTemporaryDirectory(), fileSystem.getHomeDirectory(),
+                                       fileSystem.getCurrentDirectory()};
+    std::string path;
+    int fd = -1;
+    for (const std::string& place : places) {
+        if (StringTools::stringIsEmpty(place)) {
+            continue;
+        }
+        std::string pattern = StringTools::terminatePath(place) + "tempscriptXXXXXX.sh";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        fd = mkstemps(buffer.data(), 3);
+        if (fd >= 0) {
+            path = buffer.data();
+            break;
+        }
+    }
+
+    bool written = false;
+    if (fd >= 0) {
+        const std::string content = scriptText + "\n";
+        std::size_t done = 0;
+        while (done < content.size()) {
+            const ssize_t n = write(fd, content.data() + done, content.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        written = (done == content.size());
+        if (close(fd) != 0) {
+            written = false;
+        }
+        if (!written) {
+            unlink(path.c_str());
+        }
+    }
+    if (!written) {
+        log()->logError("The attempt to create a script in a temporary location failed!");
+        return "";
+    }
+
+    if (chmod(path.c_str(), S_IRWXU) != 0) {
+        const int error = errno;
+        log()->logError("Unable to change the permission on our temporary script file!  Error : " +
+                        StringTools::fromInt(error));
+        log()->logError("   Error string : " + errnoText(error));
+        if (!deleteExecutableScript(path)) {
+            log()->logError("Unable to delete the script file that we created?!  Something WERID is going on!");
+        }
+        return "";
+    }
+    log()->logDebugEncoded("A temporary script file was created at '" + path + "' and given execute permissions.");
+    return path;
+}
+
+bool OsExecuteCommand::deleteExecutableScript(std::string scriptPath) {
+    if (unlink(scriptPath.c_str()) != 0) {
+        const int error = errno;
+        log()->logError("Unable to delete the script at '" + scriptPath + "'.  Error : " + StringTools::fromInt(error));
+        log()->logError("   Error string : " + errnoText(error));
+        return false;
+    }
+    log()->logDebug("The script at '" + scriptPath + "' was deleted.");
+    return true;
+}
+
+bool OsExecuteCommand::isProcessRunning(std::string processName) {
+    log()->logDebug("Searching the process table to see if '" + processName + "' is running...");
+    std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
+    if (!proc) {
+        const int error = errno;
+        log()->logError("Unable to open /proc.  Cannot determine if the process '" + processName + "' is running!");
+        log()->logError("    OS error " + StringTools::fromInt(error) + " : " + errnoText(error));
+        return false;
+    }
+
+    while (struct dirent* entry = readdir(proc.get())) {
+        const long pid = std::strtol(entry->d_name, nullptr, 10);
+        if (pid < 1) {
+            continue;
+        }
+        char statPath[64];
+        snprintf(statPath, sizeof(statPath), "/proc/%ld/stat", pid);
+        std::unique_ptr<FILE, FileCloser> stat(fopen(statPath, "r"));
+        if (!stat) {
+            const int error = errno;
+            log()->logDebug(std::string("Unable to open the proc file at '") + statPath + "'!  (Error : " +
+                            StringTools::fromInt(error) + ")");
+            log()->logDebug("    OS error string : " + errnoText(error));
+            continue;
+        }
+        long statPid = 0;
+        char command[100] = {0};
+        char state = 0;
+        if (fscanf(stat.get(), "%ld (%99[^)]) %c", &statPid, command, &state) != 3) {
+            log()->logError("Unable to parse the PID information!  Can't determine if the process '" + processName +
+                            "' is running!");
+            return false;
+        }
+        log()->logDebug(std::string("Checking process : ") + command);
+        if (processName == command) {
+            log()->logDebug("The process '" + processName + "' appears to be running...");
+            return true;
+        }
+    }
+    log()->logDebug("The process '" + processName + "' does *NOT* appear to be running!");
+    return false;
+}
+
+bool OsExecuteCommand::killProcessByName(std::string processName, bool asAdmin) {
+    if (asAdmin) {
+        log()->logError("Killing processes as admin is not currently supported!");
+        return false;
+    }
+    const std::string line = "killall " + shellQuote(processName);
+    const int status = system(line.c_str());
+    if (status < 0) {
+        const int error = errno;
+        log()->logDebug("Unable to kill the process '" + processName + "'.  Error : " + StringTools::fromInt(status));
+        log()->logDebug("   Error string : " + errnoText(error));
+        return false;
+    }
+    const int code = (status >> 8) & 0xFF;
+    log()->logDebugEncoded("killall returned an exit code of " + StringTools::fromInt(code) + ".");
+    switch (code) {
+    case 0:
+        log()->logInfo("All copies of '" + processName + "' have been killed!");
+        return true;
+    case 1:
+        log()->logError("Either the process '" + processName +
+                        "' wasn't running, or not all copies of the process have been killed.");
+        return false;
+    case 2:
+        log()->logError("Unable to kill the process '" + processName + "'.  There was a syntax error.");
+        return false;
+    default:
+        log()->logError("Unknown result code of " + StringTools::fromInt(code) +
+                        ", while trying to kill all processed named '" + processName + "'.");
+        return false;
+    }
+}
+
+int OsExecuteCommand::getLastReturnCode() {
+    return mLastReturnCode;
+}
+
+std::string OsExecuteCommand::getStdErrOutput() {
+    return mStdErr;
+}
+
+} // namespace nrv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace nrv {
+
+class RuntimeData;
+
+// Runs other programs: a command line through /bin/sh with its standard output, standard
+// error and exit status kept, temporary scripts, background starts, process look-up by name,
+// killall and xdg-open.
+class OsExecuteCommand {
+public:
+    explicit OsExecuteCommand(RuntimeData* runtimeData);
+
+    // True when the shell ran, whatever the command's exit status (see getLastReturnCode).
+    bool executeWithShell(std::string commandLine);
+    // The captured standard output; "" when the shell cannot be started.
+    std::string executeBinary(std::string commandLine, bool asAdmin);
+    std::string executeScript(std::string scriptPath, bool asAdmin);
+    bool openBrowserForUrl(std::string url);
+    bool executeBinaryNoWait(std::string programPath, bool asAdmin);
+    // Path of a new private script file (0700) holding the text; "" on failure.
+    std::string createExecutableScript(std::string scriptText);
+    bool deleteExecutableScript(std::string scriptPath);
+    bool isProcessRunning(std::string processName);
+    bool killProcessByName(std::string processName, bool asAdmin);
+
+    int getLastReturnCode();
+    std::string getStdErrOutput();
+
+    // The value as one single-quoted shell word: the shell hands it to the program byte for
+    // byte, whatever it holds. Every value from outside goes into a command line this way.
+    static std::string shellQuote(const std::string& value);
+
+private:
+    [[maybe_unused]] RuntimeData* mRuntimeData;
+    std::string mStdErr;
+    std::string mStdOut;
+    int mLastReturnCode;
+};
+
+} // namespace nrv

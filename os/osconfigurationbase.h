@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/configurationutils.h"
+#include "os/oscommoncode.h"
+#include "settings/handlesettingsbase.h"
+
+namespace nrv {
+
+class RuntimeData;
+class SettingElement;
+class SettingHandlerBase;
+
+// The platform's setting dispatcher and the place where the worker asks the platform its
+// questions at fixed points of a run. Two id lists change the dispatcher's answers: value-only
+// ids only carry a value for the platform (never checked for a fix), deprecated ids are ignored.
+// The platform fills both lists in its populate slots through init(), called last in its
+// constructor.
+class OsConfigurationBase : public HandleSettingsBase {
+public:
+    explicit OsConfigurationBase(RuntimeData* runtime);
+    ~OsConfigurationBase() override;
+
+    int settingNeedsToBeFixed(SettingElement* setting, bool complain) override;
+    int commit() override;
+    SettingHandlerBase* getNewSettingHandler(SettingElement* setting) override = 0;
+
+    // 1 supported; the Linux layer may answer 0 (not supported) or 2, and every non-zero answer
+    // counts as supported.
+    virtual int currentOsIsSupported();
+    virtual std::string searchForNetworkConfigXmlPath();
+    virtual std::string getConfigurationUrl();
+    virtual std::string getEapMethodFromConfiguration() = 0;
+    virtual std::string getSsidFromConfiguration() = 0;
+    virtual std::string getConfigurationFileName();
+    virtual int executeOsSpecificPreConfigurationSteps();
+    virtual bool executeOsSpecificStartupSteps();
+    virtual int executeOsSpecificAlreadyConfiguredSteps();
+    virtual bool handleSettingDependancies(std::vector<SettingElement*>& settings);
+    virtual bool shouldProcessConflictingSsids();
+    virtual bool useOsSpecificSessionId();
+    virtual std::string getOsSpecificSessionId();
+    virtual bool isUsingTls();
+    virtual std::string getOsSpecificSessionPropertiesPath();
+    virtual int fixSetting(SettingElement* setting, bool complain);
+    virtual int settingCanBeAutoFixed(SettingElement* setting, bool complain);
+    virtual void populateValueOnlySettingIds();
+    virtual void populateDeprecatedSettingIds();
+
+    void init();
+    void addValueOnlySettingId(unsigned long id);
+    void addDeprecatedSettingId(unsigned long id);
+    bool isValueOnlySettingId(unsigned long id);
+    bool isDeprecatedSettingId(unsigned long id);
+
+    std::string getClientId();
+    std::string getHardwareDataForUpload();
+    std::string getOsSessionDataForUpload();
+
+protected:
+    std::vector<unsigned long> mValueOnlySettingIds;
+    std::vector<unsigned long> mDeprecatedSettingIds;
+    ConfigurationUtils mConfigurationUtils;
+    OsCommonCode mCommonCode;
+};
+
+}  // namespace nrv

@@ -1,0 +1,21 @@
+// Percent-encoding of values placed in URLs and form bodies.
+#pragma once
+
+#include <string>
+
+namespace nrv {
+
+// Stateless: each call uses a libcurl easy handle of its own, so any thread and
+// any caller without an HTTP object (the logger's masking) may use it. Both
+// consider the text only up to its first NUL byte.
+class UrlEncoding {
+public:
+    // Only ASCII letters, digits, "_" and "~" stay literal; every other byte
+    // becomes "%" and two upper-case hex digits (a blank is "%20", never "+").
+    static std::string encode(std::string text);
+    // Each "%" with two hex digits (either case) becomes that byte; "+" stays.
+    // The result ends at a decoded NUL byte.
+    static std::string decode(std::string text);
+};
+
+}  // namespace nrv

@@ -1,0 +1,174 @@
+// The configuration reader: failure codes, messages and statuses, and what it leaves behind.
+#include "config/configparser.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "config/contactelement.h"
+#include "config/networkelement.h"
+#include "tests/config/configfixture.h"
+
+namespace nrv {
+namespace test {
+namespace {
+
+using ConfigParserTest = ConfigFixture;
+
+TEST_F(ConfigParserTest, ConstructorNormalisesAndRecordsThePath)
+{
+    ConfigParser parser(runtime.get(), "C:\\configs\\network_config.xml", "text");
+    EXPECT_EQ(parser.mConfigFilePath, "C:/configs/network_config.xml");
+    EXPECT_EQ(parser.mConfigText, "text");
+    EXPECT_EQ(parser.mErrorCode, 0);
+    EXPECT_EQ(parser.mConfigurationData, nullptr);
+    EXPECT_EQ(runtime->getConfigurationFilePath(), "C:/configs/network_config.xml");
+}
+
+TEST_F(ConfigParserTest, WithoutRuntimeDataNothingIsRead)
+{
+    ConfigParser parser(nullptr, path, "");
+    EXPECT_FALSE(parser.parseConfiguration());
+    EXPECT_EQ(parser.mErrorCode, 0);
+    EXPECT_TRUE(log.contains(std::string(kErrorPrefix) + "No runtime data object passed to parseConfiguration()!"));
+}
+
+TEST_F(ConfigParserTest, MissingFileGivesCodeOneAndStatus108)
+{
+    ConfigParser parser(runtime.get(), path + ".missing", "");
+    EXPECT_FALSE(parser.parseConfiguration());
+    EXPECT_EQ(parser.mErrorCode, 1);
+    EXPECT_EQ(parser.mConfigurationData, nullptr);
+    EXPECT_EQ(recorder.statuses, std::vector<int>{108});
+    EXPECT_TRUE(log.contains("Loading configuration from : " + path + ".missing"));
+    EXPECT_TRUE(log.contains(std::string(kErrorPrefix) + "Unable to open configuration file! (errno = " +
+                             std::to_string(ENOENT) + ", strerror = '" + std::strerror(ENOENT) + "')"));
+}
+
+TEST_F(ConfigParserTest, FailuresCarryTheirCodeMessageAndStatus)
+{
+    struct Case {
+        const char* name;
+        std::string doc;
+        int code;
+        std::string error;  // the last error line logged
+    };
+    const Case cases[] = {
+        {"end handler", network("<options><option>x</option></options>"), 3,
+         "There was an error parsing the configuration under NetworkElement! (#2)"},
+        {"attribute handler", network("", "version=\"2\""), 4,
+         "Unknown configuration file version of '2'.  Terminating parser!"},
+        {"contact attribute", network("<contact><name a='b'>x</name></contact>"), 4, ""},
+        {"reference", network("<name>&nbsp;</name>"), 6,
+         "Invalid character or entity reference error while parsing the configuration file!"},
+        {"close", "<contents><content></contents>", 7,
+         "A close tag didn't line up with an open tag of the same name while parsing the configuration file!"},
+        {"stack", "<" + std::string(9000, 'a') + "/>", 8,
+         "XML parser stack overflow while parsing the configuration file!"},
+        {"text before root", "text<contents/>", 9,
+         "Syntax error while parsing the configuration file. (Line : 1  Char : 1)"},
+        {"syntax on line 3", "<contents>\n<a/>\nabc<\x01", 9,
+         "Syntax error while parsing the configuration file. (Line : 3  Char : 6)"},
+        {"NUL byte", std::string("<contents>\nab\0", 14), 9,
+         "Syntax error while parsing the configuration file. (Line : 2  Char : 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(parse(c.doc));
+        EXPECT_EQ(errorCode, c.code);
+        EXPECT_EQ(tree, nullptr);
+        EXPECT_EQ(recorder.statuses, std::vector<int>{104});
+        std::vector<std::string> errors = log.errors();
+        if (c.error.empty()) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(errors.back(), c.error);
+        }
+    }
+}
+
+TEST_F(ConfigParserTest, TruncatedFileFailsWithoutStatus)
+{
+    EXPECT_FALSE(parse("<contents><content><network version=\"1\"><name>x</name>"));
+    EXPECT_EQ(errorCode, 0);
+    EXPECT_TRUE(recorder.statuses.empty());
+    EXPECT_EQ(log.errors(),
+              std::vector<std::string>{"Failed to parse the configuration file.   It appears to have been truncated."});
+    EXPECT_EQ(tree, nullptr);  // released: nobody takes the tree of a failed parse
+}
+
+TEST_F(ConfigParserTest, EmptyFileOrCommentOnlyGivesAnEmptyTree)
+{
+    for (const char* doc : {"", "<!-- nothing here -->", "<?xml version='1.0'?>\n"}) {
+        SCOPED_TRACE(doc);
+        ASSERT_TRUE(parse(doc));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->mVersion, "");
+        EXPECT_TRUE(tree->mEnforceHttpsScv);
+        EXPECT_EQ(tree->getNumNetworkItemsElements(), 0u);
+        EXPECT_TRUE(recorder.statuses.empty());
+    }
+}
+
+TEST_F(ConfigParserTest, ChecksumTextIsKeptExactly)
+{
+    ASSERT_TRUE(parse("<contents><content><network version='1'/></content><checksum>abc</checksum></contents>"));
+    EXPECT_EQ(tree->mChecksum, "abc");
+    ASSERT_TRUE(parse("<contents><content><network version='1'/></content><checksum> abc\n</checksum></contents>"));
+    EXPECT_EQ(tree->mChecksum, " abc\n");
+}
+
+TEST_F(ConfigParserTest, ProcessingInstructionsAndUnknownOuterTagsAreIgnored)
+{
+    ASSERT_TRUE(parse("<contents><?app data?><extra a='b'>t</extra><content><network version='1'>"
+                      "<?pi x?><server_address>s</server_address></network></content></contents>"));
+    EXPECT_EQ(tree->mServerAddress, "s");
+}
+
+TEST_F(ConfigParserTest, CrLfAndReferencesReachTheTree)
+{
+    ASSERT_TRUE(parse(network("<description>a\r\nb &#x41;&lt;</description>")));
+    EXPECT_EQ(tree->mDescription, "a\nb A<");
+}
+
+TEST_F(ConfigParserTest, ParseBufferAppliesTheSameRules)
+{
+    const std::string doc = network("<name>n</name>");
+    ConfigParser ok(runtime.get(), path, "");
+    ASSERT_TRUE(ok.parseBuffer(doc.data(), doc.size()));
+    std::unique_ptr<NetworkElement> root(ok.mConfigurationData);
+    EXPECT_EQ(root->mName, "n");
+
+    ConfigParser bad(runtime.get(), path, "");
+    const std::string broken = network("<name></nam>");
+    EXPECT_FALSE(bad.parseBuffer(broken.data(), broken.size()));
+    EXPECT_EQ(bad.mErrorCode, 7);
+    EXPECT_EQ(bad.mConfigurationData, nullptr);
+}
+
+TEST(ConfigParserIdTest, IdsAreUnsigned32Bit)
+{
+    struct Case { const char* text; uint32_t want; };
+    const Case cases[] = {
+        {"5", 5u},
+        {"  42abc", 42u},
+        {"abc", 0u},
+        {"-1", 4294967295u},
+        {"-5", 4294967291u},
+        {"2147483647", 2147483647u},
+        {"4294967295", 4294967295u},
+        {"4294967296", 4294967295u},
+        {"99999999999999999999999", 4294967295u},
+        {"-4294967296", 4294967295u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ConfigParser::idFromString(c.text), c.want);
+    }
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace nrv

@@ -1,0 +1,219 @@
+#include "config/resourceparser.h"
+
+#include "tests/util/capturedlog.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace nrv {
+namespace {
+
+using test::CapturedLog;
+
+const std::string kData = std::string(NRV_TEST_SOURCE_DIR) + "/data/";
+
+TEST(ResourceParserTest, FileGrammar) {
+    CapturedLog log;
+    ResourceParser parser(kData + "resources.properties", true, "=");
+    ASSERT_TRUE(parser.parsed);
+    struct Case {
+        const char* key;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"key", "value"},
+        {"note", "value"},            // an unescaped "#" starts a comment anywhere
+        {"glued", "value"},
+        {"escaped", "a#b"},           // "\#" is a literal "#"
+        {"escaped2", "a#b"},
+        {"path", "a=b=c"},            // everything after the first separator
+        {"color.background", ""},     // the colour became a comment, leaving no value
+        {"empty", ""},
+        {"justtext", ""},
+        {"260", "42"},
+        {"A", "1"},                   // the first value read stays
+        {"quoted", "\"Ubuntu\""},     // quotes kept, CR stripped
+        {"tabbed", "spaced value"},
+        {"last", "no newline"},
+        {"Key", ""},                  // keys are case-sensitive
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(parser.getByName(c.key), c.want);
+    }
+    EXPECT_EQ(parser.getById(260), "42");
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST(ResourceParserTest, FileParseLogsDroppedLines) {
+    CapturedLog log;
+    ResourceParser parser("", true, "=");
+    EXPECT_FALSE(parser.parsed);
+    EXPECT_TRUE(log.lines().empty());
+
+    parser.parseFile(kData + "resources.properties");
+    const std::vector<std::string> lines = log.lines();
+    auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("*DEBUG* String without the escaped hash : escaped=a#b"));
+    EXPECT_TRUE(has("*DEBUG* String without the escaped hash : escaped2=a#b#c"));
+    EXPECT_TRUE(has("[EXCESSIVE] Resource : empty didn't have a data component.  Skipping.."));
+    EXPECT_TRUE(has("[EXCESSIVE] Resource : color.background didn't have a data component.  Skipping.."));
+    EXPECT_TRUE(has("*DEBUG* Resource portion of the KVP was empty.  Discarding data.."));
+    EXPECT_TRUE(has("*DEBUG* Invalid string (nothing after the = sign?) : justtext"));
+    EXPECT_TRUE(has("[EXCESSIVE] Resource : path   Data : a=b=c"));
+    EXPECT_TRUE(has("[EXCESSIVE] Resource : key   Data : value"));
+    EXPECT_EQ(lines.back(), "*DEBUG* File '" + kData + "resources.properties' was parsed successfully.");
+}
+
+TEST(ResourceParserTest, ColonSeparatedCpuInfoKeepsTheFirstProcessor) {
+    CapturedLog log;
+    ResourceParser parser(kData + "cpuinfo.txt", true, ":");
+    ASSERT_TRUE(parser.parsed);
+    EXPECT_EQ(parser.getByName("model name"), "Vendor CPU 2.40GHz");
+    EXPECT_EQ(parser.getByName("processor"), "0");
+    EXPECT_EQ(parser.getByName("flags"), "fpu vme");
+}
+
+TEST(ResourceParserTest, LongLinesArriveWhole) {
+    CapturedLog log;
+    const std::string path = std::string(NRV_TEST_BINARY_DIR) + "/long-" + std::to_string(getpid()) + ".properties";
+    const std::string value(3000, 'v');
+    {
+        std::ofstream out(path);
+        out << "first=1\nlong=" << value << "\nlast=2\n";
+    }
+    ResourceParser parser(path, true, "=");
+    std::remove(path.c_str());
+    ASSERT_TRUE(parser.parsed);
+    EXPECT_EQ(parser.getByName("long"), value);
+    EXPECT_EQ(parser.getByName("last"), "2");
+}
+
+TEST(ResourceParserTest, StringGrammar) {
+    CapturedLog log;
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"key = value", "key", "value"},
+        {"key=value # note", "key", "value"},
+        {"key=value#note", "key", "value"},
+        {"key=a\\#b", "key", "a#b"},
+        {"key=a\\#b#c", "key", "a#b"},
+        {"key=a\\#b\\#c", "key", "a#b#c"},
+        {"path=a=b=c", "path", "a=b=c"},
+        {"path = =b", "path", "=b"},
+        {"key=", "key", ""},
+        {"=value", "", ""},
+        {"#key=value", "key", ""},
+        {"  \t", "key", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResourceParser parser("", true, "=");
+        parser.parseString(c.line);
+        EXPECT_EQ(parser.getByName(c.key), c.want);
+    }
+}
+
+TEST(ResourceParserTest, ParseStringAddsAndParseFileStartsOver) {
+    CapturedLog log;
+    ResourceParser parser("", false, "=");
+    parser.parseString("  \n ");
+    EXPECT_FALSE(parser.parsed);  // a blank text does nothing
+
+    parser.parseString("a=1\nb=2");
+    EXPECT_TRUE(parser.parsed);
+    parser.parseString("a=9\nc=3\n");
+    EXPECT_EQ(parser.getByName("a"), "1");
+    EXPECT_EQ(parser.getByName("c"), "3");
+
+    parser.parseFile(kData + "cpuinfo.txt");
+    EXPECT_EQ(parser.getByName("a"), "");
+
+    log.mark();
+    parser.parseFile(" ");
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"The resource file name to parse was empty!"});
+    EXPECT_TRUE(parser.parsed);  // a refused name changes nothing
+}
+
+TEST(ResourceParserTest, LookupsOfBlankKeysAndEmptyMaps) {
+    CapturedLog log;
+    ResourceParser parser("", true, "=");
+    EXPECT_EQ(parser.getByName("x"), "");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "*DEBUG* Looking for resource with key of 'x'.",
+                               "*DEBUG* Unable to get resource because there are no resources in memory!"}));
+    log.mark();
+    parser.parseString("x=1");
+    log.mark();
+    EXPECT_EQ(parser.getByName(""), "");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"*DEBUG* Looking for resource with key of ''.",
+                                                     "[!!! ERROR !!!] Attempted to get a resource using an empty name!"}));
+    log.mark();
+    EXPECT_EQ(parser.getById(260), "");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"*DEBUG* Looking for resource with key of '260'."});
+}
+
+TEST(ResourceParserTest, MissingFilesAreReportedAtTheChosenLevel) {
+    CapturedLog log;
+    const std::string missing = "/nonexistent-dir/missing.properties";
+    const std::string reason = std::strerror(ENOENT);
+    const std::string line = "Unable to open resources file '" + missing + "'  (errno = 2  --   error string : '" +
+                             reason + "').";
+    {
+        ResourceParser parser(missing, false, "=");
+        EXPECT_FALSE(parser.parsed);
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{
+                      "*DEBUG* Failed to open the resource file to parse.  Will make additional attempts.  (Error : 2)",
+                      "*DEBUG*     OS error string : " + reason,
+                      "*DEBUG* The path '" + missing + "' appears to be an absolute path.  Will use it how it is.",
+                      line}));
+    }
+    log.mark();
+    {
+        ResourceParser parser("\\nonexistent-dir\\missing.properties", true, "=");
+        EXPECT_FALSE(parser.parsed);
+        EXPECT_EQ(log.errors(), std::vector<std::string>{line});  // backslashes were turned into slashes
+    }
+    log.mark();
+    {
+        char cwd[1024];
+        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+        ResourceParser parser("missing-relative.properties", true, "=");
+        EXPECT_FALSE(parser.parsed);
+        EXPECT_TRUE(log.contains(
+            "*DEBUG* The path 'missing-relative.properties' appears to be relative.  Will prepend our cwd."));
+        EXPECT_EQ(log.errors(), std::vector<std::string>{"Unable to open resources file '" + std::string(cwd) +
+                                                         "/missing-relative.properties'  (errno = 2  --   error "
+                                                         "string : '" +
+                                                         reason + "')."});
+    }
+}
+
+TEST(ResourceParserTest, MultipleSplitHelper) {
+    CapturedLog log;
+    ResourceParser parser("", true, ":");
+    EXPECT_EQ(parser.handleMultipleSplitChar("a:b:c"), "b:c");
+    EXPECT_EQ(parser.handleMultipleSplitChar("abc"), "");
+    EXPECT_EQ(log.errors(), std::vector<std::string>{
+                                "Called ResourceParser::handleMultipleSplitChar(), but *NO* ':' were found in the "
+                                "string!?"});
+    EXPECT_EQ(parser.removeComments("  # all comment"), "");
+    EXPECT_EQ(parser.removeComments(" a \\# b # c "), "a # b");
+}
+
+} // namespace
+} // namespace nrv

@@ -1,0 +1,210 @@
+// The signal listener on a private session bus, with a peer of this process
+// owning the service name the subscriptions trust.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dbus/dbuseventlistener.h"
+#include "dbus/dbussignalinterface.h"
+#include "dbus/variant.h"
+#include "tests/dbus/dbustestsupport.h"
+#include "tests/dbus/testpeer.h"
+
+using nrv::DBusEventListener;
+using nrv::DBusSignalInterface;
+using nrv::Variant;
+using namespace nrvtest;
+
+namespace {
+
+constexpr const char* kSignalInterface = "org.vantrel.TestPeer.Device";
+constexpr const char* kDeviceOne = "/org/vantrel/TestPeer/Devices/1";
+constexpr const char* kDeviceTwo = "/org/vantrel/TestPeer/Devices/2";
+
+class Recorder : public DBusSignalInterface {
+public:
+    void eventTriggered(std::string interface, std::string member, Variant* args) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++count;
+        lastInterface = interface;
+        lastMember = member;
+        if (args != nullptr && args->getArrayLength() == 1 && args->getFromArrayIndex(0)->isUInt32()) {
+            values.push_back(args->getFromArrayIndex(0)->getUInt32());
+        }
+    }
+    int received() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return count;
+    }
+    bool waitFor(int wanted, int timeoutMs) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (received() >= wanted) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return received() >= wanted;
+    }
+    std::mutex mutex;
+    int count = 0;
+    std::string lastInterface, lastMember;
+    std::vector<uint32_t> values;
+};
+
+// A second process-like connection without the trusted name.
+class Impostor {
+public:
+    Impostor() {
+        connection = dbus_bus_get_private(DBUS_BUS_SESSION, nullptr);
+        if (connection != nullptr) dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    }
+    ~Impostor() {
+        if (connection != nullptr) {
+            dbus_connection_close(connection);
+            dbus_connection_unref(connection);
+        }
+    }
+    void emit(const char* path, dbus_uint32_t value) {
+        DBusMessage* signal = dbus_message_new_signal(path, kSignalInterface, "StateChanged");
+        dbus_message_append_args(signal, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
+        dbus_connection_send(connection, signal, nullptr);
+        dbus_message_unref(signal);
+        dbus_connection_flush(connection);
+    }
+    DBusConnection* connection = nullptr;
+};
+
+class ListenerSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(peer.ok());
+        ASSERT_TRUE(listener.connect(true));
+    }
+    void emit(const char* path, uint32_t value) {
+        peer.emit(path, kSignalInterface, "StateChanged", value);
+        peer.flush();
+    }
+    LogCapture log;
+    TestPeer peer;
+    DBusEventListener listener{nullptr};
+};
+
+}  // namespace
+
+TEST_F(ListenerSessionTest, DeliversOnlyTheSubscribedPathFromTheTrustedService) {
+    Recorder recorder;
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &recorder));
+    EXPECT_TRUE(listener.listenerThreadRunning());
+    Impostor impostor;
+    impostor.emit(kDeviceOne, 666);
+    emit(kDeviceTwo, 555);
+    emit(kDeviceOne, 100);
+    ASSERT_TRUE(recorder.waitFor(1, 2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(recorder.received(), 1);
+    EXPECT_EQ(recorder.values, std::vector<uint32_t>{100});
+    EXPECT_EQ(recorder.lastInterface, kSignalInterface);
+    EXPECT_EQ(recorder.lastMember, "StateChanged");
+}
+
+TEST_F(ListenerSessionTest, ForgedSenderIsIgnoredOnDelivery) {
+    Recorder recorder;
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &recorder));
+    DBusMessage* forged = dbus_message_new_signal(kDeviceOne, kSignalInterface, "StateChanged");
+    dbus_uint32_t value = 1;
+    dbus_message_append_args(forged, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
+    dbus_message_set_sender(forged, ":1.9999");
+    EXPECT_EQ(listener.handleSignal(forged), DBUS_HANDLER_RESULT_NOT_YET_HANDLED);
+    dbus_message_set_sender(forged, peer.uniqueName().c_str());
+    EXPECT_EQ(listener.handleSignal(forged), DBUS_HANDLER_RESULT_HANDLED);
+    dbus_message_unref(forged);
+    EXPECT_EQ(recorder.received(), 1);
+}
+
+TEST_F(ListenerSessionTest, RegistryRules) {
+    Recorder first, second;
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &first));
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &first));
+    EXPECT_EQ(listener.registeredSignalCount(), 1u);
+    EXPECT_TRUE(log.contains("Signal is already registered.  Not registering again.."));
+
+    // Without a path first: a later registration with a path is covered.
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "Changed", "", &second));
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "Changed", kDeviceTwo, &second));
+    EXPECT_EQ(listener.registeredSignalCount(), 2u);
+
+    log.mark();
+    EXPECT_FALSE(listener.unregisterFromSignal(kSignalInterface, "Never", kDeviceOne, &first));
+    EXPECT_TRUE(log.contains("The D-Bus signal 'Never' is not currently registered."));
+    EXPECT_TRUE(listener.unregisterFromSignal(kSignalInterface, "StateChanged", kDeviceOne, &first));
+    EXPECT_TRUE(listener.unregisterFromSignal(kSignalInterface, "Changed", "", &second));
+    EXPECT_EQ(listener.registeredSignalCount(), 0u);
+    // The thread outlives an empty registry.
+    EXPECT_TRUE(listener.listenerThreadRunning());
+
+    // A malformed name never reaches libdbus.
+    EXPECT_FALSE(listener.registerForSignal(TestPeer::kName, "bad..interface", "StateChanged", "", &first));
+    EXPECT_FALSE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", "bad path", &first));
+    EXPECT_FALSE(listener.registerForSignal("", kSignalInterface, "StateChanged", kDeviceOne, &first));
+    EXPECT_EQ(listener.registeredSignalCount(), 0u);
+}
+
+TEST_F(ListenerSessionTest, EmptyInterfaceStartsTheThreadAndFails) {
+    Recorder recorder;
+    EXPECT_FALSE(listener.registerForSignal(TestPeer::kName, " ", "StateChanged", kDeviceOne, &recorder));
+    EXPECT_TRUE(listener.listenerThreadRunning());
+    EXPECT_TRUE(log.contains("No interface was provided to listen for D-Bus signals on!"));
+}
+
+TEST_F(ListenerSessionTest, DestructionStopsWithinOneSlice) {
+    Recorder recorder;
+    auto local = std::make_unique<DBusEventListener>(nullptr);
+    ASSERT_TRUE(local->connect(true));
+    ASSERT_TRUE(local->registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &recorder));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto start = std::chrono::steady_clock::now();
+    local.reset();
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(elapsed.count(), 800);
+    EXPECT_TRUE(log.contains("D-Bus notification thread terminated successfully."));
+}
+
+TEST_F(ListenerSessionTest, RegisteringWhileSignalsFloodDoesNotDeadlock) {
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        uint32_t n = 0;
+        while (flooding) {
+            peer.emit(kDeviceOne, kSignalInterface, "StateChanged", n++);
+            if (n % 50 == 0) {
+                peer.flush();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        peer.flush();
+    });
+    Recorder always, churn[4];
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &always));
+    auto work = std::async(std::launch::async, [&] {
+        bool ok = true;
+        for (int round = 0; round < 150; ++round) {
+            Recorder& r = churn[round % 4];
+            const char* path = (round % 2 == 0) ? kDeviceOne : "";
+            ok = listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", path, &r) && ok;
+            ok = listener.unregisterFromSignal(kSignalInterface, "StateChanged", path, &r) && ok;
+        }
+        return ok;
+    });
+    bool finished = work.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    flooding = false;
+    flood.join();
+    ASSERT_TRUE(finished) << "registration deadlocked while signals flooded";
+    EXPECT_TRUE(work.get());
+    EXPECT_GT(always.received(), 0);
+    EXPECT_EQ(listener.registeredSignalCount(), 1u);
+}

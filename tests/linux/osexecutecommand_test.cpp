@@ -1,0 +1,230 @@
+// The command runner against /bin/sh, the process table and stub programs on PATH.
+#include "linux/osexecutecommand.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using nrv::OsExecuteCommand;
+
+const std::string kStubs = NRV_TEST_SOURCE_DIR "/stubs";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// Hostile texts that must reach a program as one unchanged argument.
+const char* const kHostile[] = {
+    "plain",
+    "two words",
+    "it's",
+    "'; touch TOUCHED; '",
+    "\"; touch TOUCHED; \"",
+    "$(touch TOUCHED)",
+    "`touch TOUCHED`",
+    "a&b|c;d>e<f",
+    "'''",
+    "\\'\\",
+    "*",
+    "-n",
+    "",
+};
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/nrvcmdtestXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(chdir(dir.c_str()), 0);  // so that a stray "touch TOUCHED" would land here
+        stubLog = dir + "/stub.log";
+        oldPath = getenv("PATH") ? getenv("PATH") : "";
+        setenv("PATH", (kStubs + ":" + oldPath).c_str(), 1);
+        setenv("NRV_STUB_LOG", stubLog.c_str(), 1);
+        unsetenv("NRV_STUB_EXIT");
+    }
+    void TearDown() override {
+        setenv("PATH", oldPath.c_str(), 1);
+        EXPECT_FALSE(exists(dir + "/TOUCHED")) << "a quoted value ran as a command";
+        ASSERT_EQ(chdir("/"), 0);
+        std::string command = "rm -rf '" + dir + "'";
+        EXPECT_EQ(system(command.c_str()), 0);
+    }
+
+    std::string dir;
+    std::string stubLog;
+    std::string oldPath;
+};
+
+TEST_F(CommandTest, NewObjectHasNoRun) {
+    OsExecuteCommand command(nullptr);
+    EXPECT_EQ(command.getLastReturnCode(), -1);
+    EXPECT_EQ(command.getStdErrOutput(), "");
+}
+
+TEST_F(CommandTest, ExitCodesAndCapturedOutput) {
+    struct Case {
+        const char* line;
+        int code;
+        const char* out;
+        const char* err;  // a part of the standard error text
+    };
+    const Case cases[] = {
+        {"echo hello", 0, "hello\n", ""},
+        {"echo out; echo err >&2; exit 3", 3, "out\n", "err"},
+        {"printf 'no newline'", 0, "no newline", ""},
+        {"no-such-program-nrv", 127, "", "not found"},
+        {"false", 1, "", ""},
+        {"echo first && echo second", 0, "first\nsecond\n", ""},
+        {"exit 255", 255, "", ""},
+        {"echo tail # a trailing comment", 0, "tail\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        OsExecuteCommand command(nullptr);
+        EXPECT_TRUE(command.executeWithShell(c.line));
+        EXPECT_EQ(command.getLastReturnCode(), c.code);
+        EXPECT_NE(command.getStdErrOutput().find(c.err), std::string::npos) << command.getStdErrOutput();
+        EXPECT_EQ(command.executeBinary(c.line, false), c.out);
+        EXPECT_EQ(command.getLastReturnCode(), c.code);
+    }
+}
+
+TEST_F(CommandTest, CaptureFilesArePrivateAndRemoved) {
+    OsExecuteCommand command(nullptr);
+    const std::string out = command.executeBinary("readlink /proc/self/fd/1; stat -L -c '%a' /proc/self/fd/1", false);
+    std::istringstream lines(out);
+    std::string path;
+    std::string mode;
+    std::getline(lines, path);
+    std::getline(lines, mode);
+    EXPECT_EQ(path.rfind("/tmp/cmdstdout", 0), 0u) << path;
+    EXPECT_EQ(path.substr(path.size() - 4), ".txt");
+    EXPECT_EQ(mode, "600");
+    EXPECT_FALSE(exists(path));
+}
+
+TEST_F(CommandTest, QuotedWordsReachTheProgramUnchanged) {
+    for (const char* value : kHostile) {
+        SCOPED_TRACE(value);
+        OsExecuteCommand command(nullptr);
+        const std::string line = "printf '%s|%s' " + OsExecuteCommand::shellQuote(value) + " \"$#\"";
+        EXPECT_EQ(command.executeBinary("set -- " + OsExecuteCommand::shellQuote(value) + "; " + line, false),
+                  std::string(value) + "|1");
+    }
+    EXPECT_EQ(OsExecuteCommand::shellQuote("it's"), "'it'\\''s'");
+}
+
+TEST_F(CommandTest, BrowserGetsTheUrlAsOneArgument) {
+    const std::string url = "http://example.test/a b?x='1';touch TOUCHED&y=$(touch TOUCHED)";
+    OsExecuteCommand command(nullptr);
+    EXPECT_TRUE(command.openBrowserForUrl(url));
+    EXPECT_EQ(command.getLastReturnCode(), 0);
+    EXPECT_EQ(readFile(stubLog), "xdg-open 1\n" + url + "\n");
+
+    setenv("NRV_STUB_EXIT", "4", 1);
+    EXPECT_TRUE(command.openBrowserForUrl("http://example.test/"));  // the shell ran; xdg-open failed
+    EXPECT_EQ(command.getLastReturnCode(), 4);
+}
+
+TEST_F(CommandTest, KillallResults) {
+    // The stub must be the killall that runs: the real one is never started by a test.
+    OsExecuteCommand probe(nullptr);
+    ASSERT_EQ(probe.executeBinary("command -v killall", false), kStubs + "/killall\n");
+
+    struct Case {
+        const char* exitStatus;
+        bool ok;
+    };
+    const Case cases[] = {{"0", true}, {"1", false}, {"2", false}, {"7", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exitStatus);
+        unlink(stubLog.c_str());
+        setenv("NRV_STUB_EXIT", c.exitStatus, 1);
+        OsExecuteCommand command(nullptr);
+        EXPECT_EQ(command.killProcessByName("firefox'; touch TOUCHED; '", false), c.ok);
+        EXPECT_EQ(readFile(stubLog), "killall 1\nfirefox'; touch TOUCHED; '\n");
+        EXPECT_EQ(command.getLastReturnCode(), -1);  // killall leaves the captured results alone
+    }
+}
+
+TEST_F(CommandTest, KillallAsAdminRunsNothing) {
+    OsExecuteCommand command(nullptr);
+    EXPECT_FALSE(command.killProcessByName("firefox", true));
+    EXPECT_FALSE(exists(stubLog));
+}
+
+TEST_F(CommandTest, ProcessLookupByCommandName) {
+    std::string own = readFile("/proc/self/comm");
+    ASSERT_FALSE(own.empty());
+    own.pop_back();  // the line feed
+    OsExecuteCommand command(nullptr);
+    EXPECT_TRUE(command.isProcessRunning(own));
+    EXPECT_FALSE(command.isProcessRunning("no-such-proc-nrv"));
+    EXPECT_FALSE(command.isProcessRunning(own + "-longer-than-fifteen"));
+    EXPECT_FALSE(command.isProcessRunning(""));
+}
+
+TEST_F(CommandTest, BackgroundStart) {
+    OsExecuteCommand command(nullptr);
+    EXPECT_FALSE(command.executeBinaryNoWait(dir + "/missing-program", false));
+
+    const std::string notExecutable = dir + "/plain.txt";
+    std::ofstream(notExecutable) << "text\n";
+    EXPECT_TRUE(command.executeBinaryNoWait(notExecutable, false));
+
+    const std::string script = dir + "/starter's.sh";
+    std::ofstream(script) << "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n";
+    ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+    EXPECT_TRUE(command.executeBinaryNoWait(script, false));
+    for (int i = 0; i < 100 && !exists(dir + "/started"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(exists(dir + "/started"));
+    EXPECT_EQ(command.getLastReturnCode(), -1);
+}
+
+TEST_F(CommandTest, TemporaryScripts) {
+    OsExecuteCommand command(nullptr);
+    const std::string first = command.createExecutableScript("#!/bin/sh\necho \"script ran\"\nexit 5");
+    const std::string second = command.createExecutableScript("#!/bin/sh\nexit 0");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    for (const std::string& path : {first, second}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(path.rfind("/tmp/tempscript", 0), 0u);
+        EXPECT_EQ(path.substr(path.size() - 3), ".sh");
+        struct stat info {};
+        ASSERT_EQ(lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+    }
+    EXPECT_EQ(readFile(first), "#!/bin/sh\necho \"script ran\"\nexit 5\n");
+    EXPECT_EQ(command.executeScript(first, false), "script ran\n");
+    EXPECT_EQ(command.getLastReturnCode(), 5);
+
+    EXPECT_TRUE(command.deleteExecutableScript(first));
+    EXPECT_TRUE(command.deleteExecutableScript(second));
+    EXPECT_FALSE(exists(first));
+    EXPECT_FALSE(command.deleteExecutableScript(first));
+}
+
+}  // namespace

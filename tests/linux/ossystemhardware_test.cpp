@@ -1,0 +1,57 @@
+#include "linux/ossystemhardware.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace nrv {
+namespace {
+
+TEST(OsSystemHardwareTest, MemoryIsWholeMegabytesOfAnySize) {
+    struct Case {
+        unsigned long long pages;
+        unsigned long long pageSize;
+        const char* megabytes;
+    };
+    const Case cases[] = {
+        {524288, 4096, "2048"},
+        {2097152, 4096, "8192"},
+        {4194304, 4096, "16384"},
+        {1, 4096, "0"},
+        {257, 4096, "1"},
+        // 64 TiB in 2 MiB pages: a product far beyond 32 bits.
+        {33554432, 2097152, "67108864"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.megabytes);
+        EXPECT_EQ(OsSystemHardware::megabytesFromPages(c.pages, c.pageSize), c.megabytes);
+    }
+}
+
+TEST(OsSystemHardwareTest, FactsOfThisMachine) {
+    OsSystemHardware hardware(nullptr);
+    EXPECT_EQ(hardware.getHardwareType(), 2);
+    const std::string memory = hardware.getTotalMemoryInMegabytes();
+    ASSERT_FALSE(memory.empty());
+    EXPECT_EQ(memory.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_GT(std::stoull(memory), 0u);
+    EXPECT_EQ(hardware.getTotalMemoryInMegabytes(), memory);
+
+    // The first "model name" of /proc/cpuinfo, where the machine has one.
+    std::ifstream cpuInfo("/proc/cpuinfo");
+    std::string line;
+    std::string expected;
+    while (std::getline(cpuInfo, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            const std::size_t colon = line.find(':');
+            expected = line.substr(line.find_first_not_of(" \t", colon + 1));
+            expected = expected.substr(0, expected.find_last_not_of(" \t") + 1);
+            break;
+        }
+    }
+    EXPECT_EQ(hardware.getCpuNameAndType(), expected);
+}
+
+}  // namespace
+}  // namespace nrv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/networkinterfacedata.h"
+#include "os/ssiddata.h"
+
+namespace nrv {
+
+class RuntimeData;
+
+namespace linuxdouble {
+
+// What the doubled Linux layer answers. Tests change the fields before the code under test asks,
+// and call reset() to go back to the standard machine: Ubuntu 16.04 with one wireless interface
+// that is up.
+struct Machine {
+    // OS facts (nrv::OsVersion).
+    bool versionDataAvailable = true;
+    std::string osName = "Ubuntu";
+    std::string osVersion = "16.04";
+    std::string osCodename = "xenial";
+    std::string osArch = "x86_64";
+    std::string computerName = "test-host";
+    std::string manufacturer = "Test Manufacturer";
+    std::string model = "Test Model";
+    std::string language2 = "EN";
+    std::string country2 = "US";
+    std::string currentUser = "tester";
+
+    // Interfaces (nrv::OsInterfacesBase as the Linux layer implements it).
+    std::vector<std::shared_ptr<NetworkInterfaceData>> interfaces;
+    std::string ipAddress = "192.168.1.23";
+    std::string currentSsid = "TestNet";
+    std::vector<std::string> availableSsids{"TestNet"};
+    std::vector<std::string> configuredSsids;
+    bool interfaceUp = true;
+    bool connectSucceeds = true;
+    bool shouldReportMacAddress = true;
+    // Counters that tests read back.
+    int findInterfacesCalls = 0;
+    int connectCalls = 0;
+    int updateSignalStrengthCalls = 0;
+};
+
+// The one machine of the test process.
+Machine& machine();
+// Back to the standard machine, counters at zero.
+void reset();
+
+// The standard machine's wireless interface "wlan0", up, with link and an address.
+std::shared_ptr<NetworkInterfaceData> standardWirelessInterface();
+
+// Hands a doubled interface object (nrv::linuxdouble::DoubleInterfaces) to the session, in place of
+// the platform's own; returns it (owned by the session).
+class DoubleInterfaces;
+DoubleInterfaces* installInterfaces(RuntimeData* runtime);
+
+}  // namespace linuxdouble
+}  // namespace nrv

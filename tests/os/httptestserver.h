@@ -1,0 +1,141 @@
+// A loopback HTTP(S) peer for tests: tests/os/httptestserver.py run as a child process, and
+// throw-away certificates made with the openssl tool.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace nrvtest {
+
+inline std::string thisDirectory() {
+    std::string file = __FILE__;
+    return file.substr(0, file.rfind('/'));
+}
+
+inline std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline bool pathExists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// A private scratch directory, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir() {
+        char pattern[] = "/tmp/nrvtestXXXXXX";
+        const char* made = mkdtemp(pattern);
+        path_ = made != nullptr ? made : "";
+    }
+    ~ScratchDir() {
+        if (!path_.empty()) {
+            std::string command = "rm -rf '" + path_ + "'";
+            if (system(command.c_str()) != 0) {
+                // Nothing more to do in a destructor.
+            }
+        }
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// A self-signed certificate for 127.0.0.1 and localhost, which is its own CA bundle.
+inline bool makeCertificate(const std::string& certPath, const std::string& keyPath, const std::string& name) {
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj '/CN=" + name +
+        "' -addext 'subjectAltName=IP:127.0.0.1,DNS:localhost' -keyout '" + keyPath + "' -out '" + certPath +
+        "' >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+class TestServer {
+public:
+    // Plain HTTP, or HTTPS with the given certificate and key.
+    explicit TestServer(const std::string& cert = "", const std::string& key = "") {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            const std::string script = thisDirectory() + "/httptestserver.py";
+            if (cert.empty()) {
+                execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+            } else {
+                execlp("python3", "python3", script.c_str(), "--cert", cert.c_str(), "--key", key.c_str(),
+                       static_cast<char*>(nullptr));
+            }
+            _exit(127);
+        }
+        close(fds[1]);
+        FILE* out = fdopen(fds[0], "r");
+        if (out == nullptr) {
+            close(fds[0]);
+            return;
+        }
+        char line[64] = {0};
+        if (fgets(line, sizeof(line), out) != nullptr) {
+            sscanf(line, "PORT %d", &port_);
+        }
+        fclose(out);
+    }
+    ~TestServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    int port() const { return port_; }
+    bool running() const { return port_ > 0; }
+    std::string url(const std::string& path, bool https = false) const {
+        return std::string(https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// A port on the loopback that nothing listens on (bound, then released).
+inline int closedLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+}  // namespace nrvtest

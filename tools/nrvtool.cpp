@@ -1,0 +1,129 @@
+// nrvtool: makes and checks what network_config.xml and the stored secrets
+// need, with the key this build was made with.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "tools/configchecksum.h"
+#include "util/encoder.h"
+
+namespace {
+
+using CBuffer = std::unique_ptr<char, decltype(&free)>;
+
+constexpr const char* kUsage =
+    "Usage: nrvtool COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  digest FILE          print the keyed digest of the <content> part of FILE\n"
+    "  sign FILE [OUT]      write FILE (or OUT) with its <checksum> set to that digest\n"
+    "  obfuscate [TEXT]     print the obfuscated form of TEXT; without TEXT, or with -,\n"
+    "                       read it from the first line of standard input (keeps the\n"
+    "                       secret out of the process list)\n"
+    "  deobfuscate HEX      print the secret behind an obfuscated text\n"
+    "  --help               show this text\n"
+    "\n"
+    "The digest and the obfuscation use the key this build was made with.\n";
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(out.flush());
+}
+
+int fail(const std::string& message) {
+    std::cerr << "nrvtool: " << message << "\n";
+    return 1;
+}
+
+int digest(int argc, char** argv) {
+    if (argc != 3) return fail("digest takes one FILE");
+    std::string text;
+    if (!readFile(argv[2], text)) return fail(std::string("Unable to read ") + argv[2]);
+    std::string sum = nrv::ConfigChecksum::digest(text);
+    if (sum.empty()) return fail("Failed to compute the digest");
+    std::cout << sum << "\n";
+    return 0;
+}
+
+int sign(int argc, char** argv) {
+    if (argc != 3 && argc != 4) return fail("sign takes FILE and an optional OUT");
+    std::string text;
+    if (!readFile(argv[2], text)) return fail(std::string("Unable to read ") + argv[2]);
+    std::string signedText;
+    if (!nrv::ConfigChecksum::sign(text, signedText)) {
+        return fail(std::string("Unable to sign ") + argv[2] + ": it has no complete <content> section");
+    }
+    std::string target = argc == 4 ? argv[3] : argv[2];
+    if (!writeFile(target, signedText)) return fail("Unable to write " + target);
+    return 0;
+}
+
+int obfuscate(int argc, char** argv) {
+    if (argc > 3) return fail("obfuscate takes at most one TEXT");
+    std::string secret;
+    if (argc == 3 && std::string(argv[2]) != "-") {
+        secret = argv[2];
+    } else if (!std::getline(std::cin, secret) && secret.empty()) {
+        return fail("Unable to read the text from standard input");
+    }
+    if (!secret.empty() && secret.back() == '\r') secret.pop_back();
+    nrv::Encoder encoder;
+    CBuffer result(encoder.nrvObfuscate(secret.c_str()), &free);
+    if (!result) return fail("Failed to obfuscate the text");
+    std::cout << result.get() << "\n";
+    return 0;
+}
+
+int deobfuscate(int argc, char** argv) {
+    if (argc != 3) return fail("deobfuscate takes one HEX");
+    nrv::Encoder encoder;
+    CBuffer result(encoder.nrvDeobfuscate(argv[2]), &free);
+    if (!result) return fail("Unable to de-obfuscate: not a valid obfuscated text for this build's key");
+    std::cout << result.get() << "\n";
+    return 0;
+}
+
+struct Command {
+    const char* name;
+    int (*run)(int, char**);
+};
+
+constexpr Command kCommands[] = {
+    {"digest", digest},
+    {"sign", sign},
+    {"obfuscate", obfuscate},
+    {"deobfuscate", deobfuscate},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cout << kUsage;
+        return 0;
+    }
+    std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    for (const Command& c : kCommands) {
+        if (command == c.name) return c.run(argc, argv);
+    }
+    std::cerr << "nrvtool: unknown command '" << command << "'\n\n" << kUsage;
+    return 2;
+}

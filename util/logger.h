@@ -1,0 +1,104 @@
+// The one log of the process.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "util/banishedwords.h"
+
+namespace nrv {
+
+class PlatformMutex;
+class RuntimeData;
+class TextCodec;
+
+// Every thread logs through getInstance(). Lines are stamped with the whole
+// seconds since the logger was made, masked (banish), written and flushed to
+// the log file, and handed to the user interface through the session's
+// callbacks. Lines logged before create() opened the file are held in memory
+// and written right after the file's two banner lines.
+class Logger {
+public:
+    // Levels of a line. Only the operations below produce them; 100 and
+    // unknown levels exist for completeness of the file format.
+    static constexpr unsigned char LEVEL_INFO = 1;
+    static constexpr unsigned char LEVEL_WARNING = 3;
+    static constexpr unsigned char LEVEL_ERROR = 4;
+    static constexpr unsigned char LEVEL_DEBUG = 5;
+    static constexpr unsigned char LEVEL_DEBUG_ENCODED = 6;
+    static constexpr unsigned char LEVEL_EXCESSIVE = 7;
+    static constexpr unsigned char LEVEL_TEST = 100;
+
+    static Logger* getInstance();
+
+    // Opens the log file at path (falling back to appName + ".log" and then
+    // "VoruzezOzidez.log" in the working directory), writes the two banner
+    // lines and the prebuffered lines. True when a file was opened.
+    bool create(std::string path, std::string appName, std::string version);
+    void setRuntimeData(RuntimeData* runtimeData);
+
+    // Each text may hold several lines; blank texts and blank lines are dropped.
+    void logInfo(std::string text);
+    void logWarning(std::string text);
+    void logError(std::string text);
+    void logDebug(std::string text);
+    void logDebugEncoded(std::string text);  // written scrambled
+    void logExcessive(std::string text);     // only while excessive logging is on
+
+    void addLine(unsigned char level, std::string text);
+    void addSingleLine(unsigned char level, std::string line);
+
+    void setDebugLogging(bool on);
+    void setExcessiveLogging(bool on);
+    bool getDebugLogging();
+    bool getExcessiveLogging();
+
+    // The lines of the log file now; debug and scrambled lines are left out
+    // unless debug logging is on.
+    std::vector<std::string> getLogLines();
+
+    // Masks word (and its URL-encoded form) by marker in every later line.
+    void banish(std::string word, std::string marker);
+
+    bool openLogFile();
+    void checkDirectoryStructure();
+    void writeLogPrebuffer();
+
+    // Closes the file and forgets the banished words.
+    bool close();
+
+    std::string getLogPath();
+    std::string getStartupDate();  // "%m/%d/%Y", local time
+    std::string getStartupTime();  // "%H:%M:%S", local time
+    time_t getStartupTimestamp();
+    int getRuntimeInSeconds();
+
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+private:
+    Logger();
+    ~Logger();
+
+    // Writes one finished line to the file or the prebuffer and forwards it.
+    void emitLocked(unsigned char level, const std::string& finished);
+    std::string formatStartup(const char* format);
+
+    FILE* logFile = nullptr;
+    BanishedWords banishedWords;
+    std::string logPath;
+    time_t startTime;
+    // The switches and the session pointer are set without the lock and read under it.
+    std::atomic<bool> debugLogging{false};
+    std::atomic<bool> excessiveLogging{false};
+    std::vector<std::string> prebuffer;
+    std::unique_ptr<PlatformMutex> mutex;
+    std::unique_ptr<TextCodec> textCodec;
+    std::atomic<RuntimeData*> runtimeData{nullptr};  // not owned
+};
+
+}  // namespace nrv

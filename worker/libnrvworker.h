@@ -1,0 +1,107 @@
+// The worker library's single entry object.
+#pragma once
+
+#include <string>
+
+#include "util/platformmutex.h"
+#include "worker/runtimedata.h"
+
+namespace nrv {
+
+class LibNrvWorkerCallbacks;
+class PhaseBase;
+
+// A process-wide singleton holding the session state, the "Library Access
+// Mutex" and the current phase. The user interface calls execute() on its
+// worker thread to advance the wizard by one step: the current phase runs until
+// it returns something that is not a phase id, and that value goes back as a
+// status or an error (see statuseventvalues.h).
+//
+// The mutex is not recursive: code that runs inside a step must never call an
+// operation that takes it.
+class LibNrvWorker {
+public:
+    // Null for ever once destroy() has run. Takes no lock: the first call must
+    // come before any other thread can make one.
+    static LibNrvWorker* getInstance();
+    static void destroy();
+
+    LibNrvWorker(const LibNrvWorker&) = delete;
+    LibNrvWorker& operator=(const LibNrvWorker&) = delete;
+
+    // One step of the wizard, under the library access mutex.
+    int execute();
+    bool phaseIs(unsigned long phaseId);
+    // A move backwards requested by the user interface; false for a move the
+    // current phase does not allow.
+    bool manualPhaseChange(unsigned long target);
+    // Back to network selection with a fresh interface inventory. Takes no lock
+    // before the phase change: call it only between steps.
+    bool startOver();
+
+    // Set-up (before the first execute()).
+    void setAppNameAndVersion(std::string name, std::string version);
+    void setCallbackObject(LibNrvWorkerCallbacks* callbacks);
+
+    // Where the configuration comes from. Neither takes the mutex: the first
+    // execute() sets the default path while it holds it. Both refuse once a
+    // configuration has been parsed; setting one clears the other.
+    bool setConfigurationFilePath(std::string path);
+    std::string getConfigurationFilePath();
+    // A URL whose query carries enrollmentGuid, authorizationToken and dpsk has
+    // them taken out and stored; the rest, up to the last "/" before the "?",
+    // becomes the configuration URL. "nrv://" and "nrvs://" stand for
+    // "http://" and "https://".
+    bool setConfigurationFileUrl(std::string url);
+    std::string getConfigurationFileUrl();
+
+    // Enrolment values and the DPSK. The stored values are masked in every log line.
+    bool setEnrollmentSystemTokens(std::string guid, std::string token);
+    std::string getEnrollmentGuid();
+    std::string getAuthorizationToken();
+    // text is the DPSK in the program's obfuscated hexadecimal form; false when
+    // it is blank or does not decode.
+    bool setDpskValue(std::string text);
+    // On true the caller owns the new buffer and frees it with free().
+    bool getDpskValue(char** buffer, unsigned int& length);
+
+    // Logging through the process log; none of them takes the mutex.
+    void log_info(std::string text);
+    void log_warning(std::string text);
+    void log_error(std::string text);
+    void log_debug(std::string text);
+    void log_debug_obfuscated(std::string text);
+
+    // The session state, for the layers that talk to the worker directly.
+    RuntimeData* getRuntimeData() { return &runtimeData; }
+
+private:
+    // Lets the worker's own tests put the loop into any phase.
+    friend class LibNrvWorkerTestAccess;
+
+    LibNrvWorker();
+    virtual ~LibNrvWorker();
+
+    bool configureObject();
+    int needToMoveToNewPhase(int code);
+    // Replaces the current phase by a new one of that id; false for an id
+    // that names no phase.
+    bool switchToPhase(unsigned long phaseId);
+
+    bool handleManualChangeFromUserInformation(unsigned long target);
+    bool handleManualChangeFromCredentialPhase(unsigned long target);
+    bool handleManualChangeFromConfigurationPhase(unsigned long target);
+    bool handleManualChangeFromConnectionPhase(unsigned long target);
+    bool handleManualChangeFromPostConnectPhase(unsigned long target);
+
+    bool parseConfigurationFileUrl(std::string url);
+    bool getKeyValueFromString(std::string text, std::string& key, std::string& value);
+    void storeVariableIfNeeded(std::string key, std::string value);
+
+    RuntimeData runtimeData;
+    bool initialised;
+    PlatformMutex libraryAccessMutex;
+    PhaseBase* currentPhase;
+};
+
+}  // namespace nrv

@@ -1,0 +1,19 @@
+// Phase 900, "Select Network".
+#pragma once
+
+#include "worker/phasebase.h"
+
+namespace nrv {
+
+// Stand-in until this phase's own steps exist: it announces itself like every
+// phase and ends the step with ERROR_INVALID_INTERNAL_STATE, so the user
+// interface shows a clear failure instead of waiting for a screen.
+class SelectNetworkConfigurationPhase : public PhaseBase {
+public:
+    explicit SelectNetworkConfigurationPhase(RuntimeData* runtimeData);
+    ~SelectNetworkConfigurationPhase() override;
+
+    int handleState0() override;
+};
+
+}  // namespace nrv

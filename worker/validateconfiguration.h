@@ -1,0 +1,43 @@
+// Checksum test of a parsed network configuration.
+#pragma once
+
+#include <string>
+
+namespace nrv {
+
+class NetworkElement;
+class RuntimeData;
+
+// The configuration server signs the <content> section of network_config.xml
+// with a keyed digest kept in the <checksum> element beside it. This test
+// recomputes the digest from the file's bytes (or from a text the caller
+// already holds), so that a configuration edited after it left the server is
+// recognised. Made on the stack, run once, read, dropped.
+class ValidateConfiguration {
+public:
+    // Results of isDataValid and isConfigurationValid.
+    static constexpr int RESULT_NOT_RUN = 0;
+    static constexpr int RESULT_VALID = 1;
+    static constexpr int RESULT_INVALID = 2;
+    static constexpr int RESULT_NO_DATA = 3;
+
+    // An empty configurationText means: read the file at configurationFilePath.
+    ValidateConfiguration(RuntimeData* runtimeData, std::string configurationFilePath,
+                          std::string configurationText, NetworkElement* configurationRoot);
+
+    void runValidationChecks();
+    bool checksumIsValid();
+    int isDataValid(bool result);
+    int isConfigurationValid();
+
+private:
+    NetworkElement* configurationRoot;  // not owned
+    std::string configurationFilePath;
+    std::string configurationText;
+    bool checksRun;
+    bool haveData;
+    bool checksumPassed;
+    RuntimeData* runtimeData;  // not owned
+};
+
+}  // namespace nrv
