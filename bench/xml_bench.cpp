@@ -137,6 +137,61 @@ void BM_ExpatSax(benchmark::State& state)
 }
 BENCHMARK(BM_ExpatSax)->Unit(benchmark::kMillisecond);
 
+// What a tree builder on expat does at least: every name, attribute and text copied into
+// strings, with a stack of open names. The yardstick for the reader below.
+struct Copies {
+    std::vector<std::string> open;
+    std::string text;
+    std::string attribute;
+    size_t bytes = 0;
+};
+
+void XMLCALL copyStart(void* data, const XML_Char* name, const XML_Char** attributes)
+{
+    Copies* c = static_cast<Copies*>(data);
+    c->open.emplace_back(name);
+    c->text.clear();
+    for (const XML_Char** a = attributes; *a; a += 2) {
+        std::string attributeName(a[0]);
+        c->attribute.assign(a[1]);
+        c->bytes += attributeName.size() + c->attribute.size();
+    }
+}
+
+void XMLCALL copyEnd(void* data, const XML_Char*)
+{
+    Copies* c = static_cast<Copies*>(data);
+    std::string value = c->text;
+    c->bytes += value.size() + c->open.back().size();
+    c->open.pop_back();
+}
+
+void XMLCALL copyText(void* data, const XML_Char* text, int length)
+{
+    static_cast<Copies*>(data)->text.append(text, static_cast<size_t>(length));
+}
+
+void BM_ExpatSaxStrings(benchmark::State& state)
+{
+    const std::string& doc = configuration();
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        Copies copies;
+        XML_SetUserData(parser, &copies);
+        XML_SetElementHandler(parser, copyStart, copyEnd);
+        XML_SetCharacterDataHandler(parser, copyText);
+        if (XML_Parse(parser, doc.data(), static_cast<int>(doc.size()), 1) != XML_STATUS_OK) {
+            XML_ParserFree(parser);
+            state.SkipWithError("expat error");
+            return;
+        }
+        XML_ParserFree(parser);
+        benchmark::DoNotOptimize(copies.bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+}
+BENCHMARK(BM_ExpatSaxStrings)->Unit(benchmark::kMillisecond);
+
 // The whole reader: tokenizer plus the configuration tree with every conversion.
 void BM_ConfigParserTree(benchmark::State& state)
 {

@@ -43,6 +43,10 @@ public:
             int result = yxml_parse(&mTokenizer, static_cast<unsigned char>(data[i]));
             if (result == yxml_none)
                 continue;
+            if (result == yxml_content) {
+                appendToken(mText);
+                continue;
+            }
             int code = handle(result);
             if (code != 0)
                 return code;
@@ -57,7 +61,7 @@ private:
     {
         switch (result) {
         case yxml_content:
-            mText += mTokenizer.token_data;
+            appendToken(mText);
             return 0;
         case yxml_element_start:
             flushText();
@@ -73,7 +77,7 @@ private:
             return mRoot->endElement(name) ? 0 : kErrorEndHandler;
         }
         case yxml_attribute_value:
-            mAttributeValue += mTokenizer.token_data;
+            appendToken(mAttributeValue);
             return 0;
         case yxml_attribute_end:
             if (!mRoot->handleAttribute(mTokenizer.attribute_name, mAttributeValue))
@@ -108,6 +112,15 @@ private:
             Logger::getInstance()->logError("Failed to parse the configuration data!  (Unknown reason.)");
             return kErrorTokenizerBase;
         }
+    }
+
+    // Almost every text token is a single byte.
+    void appendToken(std::string& to) const
+    {
+        if (mTokenizer.token_data[1] == 0)
+            to.push_back(mTokenizer.token_data[0]);
+        else
+            to.append(mTokenizer.token_data);
     }
 
     // Text reaches the tree in runs rather than byte by byte; the tree only

@@ -38,7 +38,7 @@ const char* const kSessionPropertiesPath = "./session.properties";
 }  // namespace
 
 OsConfiguration::OsConfiguration(RuntimeData* runtimeData)
-    : OsConfigurationBase(runtimeData), workaroundsChecked(false)
+    : OsConfigurationBase(runtimeData)
 {
     init();
 }

@@ -41,7 +41,6 @@ public:
 private:
     std::string finalConfigurationPath;
     std::string currentCaCertificatePath;
-    bool workaroundsChecked;
 };
 
 }  // namespace nrv

@@ -17,19 +17,8 @@ constexpr int SETTING_RESULT_ACTIVITY_HANDLED = 0x100B;
 constexpr int SETTING_RESULT_ACTIVITY_NOT_HANDLED = 0x100C;
 constexpr int SETTING_RESULT_NOT_SUPPORTED = 0x1020;
 
-// Setting errors: a fix may return one of these instead; every value from 0x1040 up ends the
-// configuration step and reaches the user interface as a status.
-constexpr int SETTING_ERROR_FIRST = 0x1040;
-constexpr int SETTING_ERROR_GETTING_USER_CERT_SERVER_TIMEOUT = 0x1040;
-constexpr int SETTING_ERROR_GETTING_USER_CERT_SSL_FAILURE = 0x1041;
-constexpr int SETTING_ERROR_GETTING_USER_CERT_GENERAL_FAILURE = 0x1042;
-constexpr int SETTING_ERROR_GETTING_USER_CERT_BAD_RESULT_DATA = 0x1043;
-constexpr int SETTING_ERROR_GETTING_USER_CERT_BAD_RESULT_CODE = 0x1044;
-constexpr int SETTING_ERROR_CERT_PUB_PRIV_MISMATCH = 0x1045;
-constexpr int SETTING_ERROR_GETTING_USER_CERT_NO_TOKENS = 0x1046;
-constexpr int SETTING_ERROR_GETTING_USER_CERT_ES_ERROR = 0x1050;
-constexpr int SETTING_ERROR_IN_STATUS_UPDATE = 0x1060;
-constexpr int SETTING_ERROR_CERTIFICATE_INSTALL_FAILED = 0x1061;
+// Setting errors (0x1040 upward) share the status space and live with the status codes in
+// worker/statuseventvalues.h.
 
 // Answers of the user to an intervention (nrv::UserInterventionActivity).
 constexpr int USER_ACTIVITY_INSTALL_SOFTWARE = 1;

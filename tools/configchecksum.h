@@ -19,24 +19,31 @@ public:
     static constexpr const char* kChecksumOpen = "<checksum>";
     static constexpr const char* kChecksumClose = "</checksum>";
 
+    // Whether the text has a section to digest: a "<content>" that no
+    // "</content>" precedes. The check fails every text without one.
+    static bool hasSection(const std::string& text) {
+        std::size_t open = text.find(kContentOpen);
+        if (open == std::string::npos) return false;
+        std::size_t close = text.find(kContentClose);
+        return close == std::string::npos || close >= open + std::string(kContentOpen).size();
+    }
+
     // The text between the first "<content>" and the first "</content>"
     // (to the end of the text when there is no closing tag), with every
-    // " & " written " &amp; ". Without "<content>", or with the closing tag
-    // first, nothing is covered and the slice is empty.
+    // " & " written " &amp; "; empty when there is no section.
     static std::string checksummedSlice(const std::string& text) {
-        std::size_t open = text.find(kContentOpen);
-        if (open == std::string::npos) return std::string();
-        std::size_t begin = open + std::string(kContentOpen).size();
+        if (!hasSection(text)) return std::string();
+        std::size_t begin = text.find(kContentOpen) + std::string(kContentOpen).size();
         std::size_t end = text.find(kContentClose);
         if (end == std::string::npos) end = text.size();
-        if (end < begin) return std::string();
         return StringTools::replaceInString(text.substr(begin, end - begin), " & ", " &amp; ", true, false);
     }
 
     // The keyed digest of the slice (32 lower-case hexadecimal characters),
-    // or the empty text when the encoder fails. Like the check, it reads the
-    // slice as a C string: a NUL byte ends the digested text.
+    // or the empty text when there is no section or the encoder fails. Like
+    // the check, it reads the slice as a C string: a NUL byte ends it.
     static std::string digest(const std::string& text) {
+        if (!hasSection(text)) return std::string();
         Encoder encoder;
         std::unique_ptr<char, decltype(&free)> result(encoder.encode(checksummedSlice(text).c_str()), &free);
         return result ? std::string(result.get()) : std::string();
@@ -49,7 +56,7 @@ public:
     static bool sign(const std::string& text, std::string& out) {
         std::size_t open = text.find(kContentOpen);
         std::size_t close = text.find(kContentClose);
-        if (open == std::string::npos || close == std::string::npos || close < open) return false;
+        if (!hasSection(text) || close == std::string::npos || close < open) return false;
         std::string sum = digest(text);
         if (sum.empty()) return false;
         std::size_t afterContent = close + std::string(kContentClose).size();

@@ -53,6 +53,9 @@ int digest(int argc, char** argv) {
     if (argc != 3) return fail("digest takes one FILE");
     std::string text;
     if (!readFile(argv[2], text)) return fail(std::string("Unable to read ") + argv[2]);
+    if (!nrv::ConfigChecksum::hasSection(text)) {
+        return fail(std::string("Unable to digest ") + argv[2] + ": it has no <content> section");
+    }
     std::string sum = nrv::ConfigChecksum::digest(text);
     if (sum.empty()) return fail("Failed to compute the digest");
     std::cout << sum << "\n";

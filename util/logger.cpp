@@ -51,7 +51,6 @@ public:
     LockHold(const LockHold&) = delete;
     LockHold& operator=(const LockHold&) = delete;
 
-    bool nested() const { return !locked && tlsLockDepth > 1; }
     bool failed() const { return !locked && tlsLockDepth == 1; }
 
 private:

@@ -37,7 +37,7 @@ private:
     bool checksRun;
     bool haveData;
     bool checksumPassed;
-    RuntimeData* runtimeData;  // not owned
+    [[maybe_unused]] RuntimeData* runtimeData;  // not owned; kept for the checks' context
 };
 
 }  // namespace nrv

@@ -251,6 +251,18 @@ TEST(IniFileHandlerTest, SectionHeaderExtraction) {
     }
 }
 
+TEST(IniFileHandlerTest, HeaderWithABlankNameIsRefused) {
+    CapturedLog log;
+    IniFileHandler ini;
+    EXPECT_FALSE(ini.parseLine("  [ \t]"));
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"Unable to parse the section header from the line :   [ \t]"});
+    EXPECT_EQ(ini.getSectionCount(), 0);
+    // Blank and comment lines are accepted and leave nothing behind.
+    EXPECT_TRUE(ini.parseLine(" \r"));
+    EXPECT_TRUE(ini.parseLine("  # [not a header]"));
+    EXPECT_EQ(ini.getSectionCount(), 0);
+}
+
 TEST(IniFileSectionTest, KeyLineGrammar) {
     CapturedLog log;
     struct Case {

@@ -203,6 +203,14 @@ TEST(ResourceParserTest, MissingFilesAreReportedAtTheChosenLevel) {
     }
 }
 
+TEST(ResourceParserTest, ParseWithoutAPathIsRefused) {
+    CapturedLog log;
+    ResourceParser parser("", true, "=");
+    parser.parse();
+    EXPECT_FALSE(parser.parsed);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"The reasource file name to parse is empty!"});
+}
+
 TEST(ResourceParserTest, MultipleSplitHelper) {
     CapturedLog log;
     ResourceParser parser("", true, ":");

@@ -8,6 +8,7 @@
 
 #include "dbus/dbushelper.h"
 #include "dbus/variant.h"
+#include "tests/dbus/bedlauncher.h"
 #include "tests/dbus/dbustestsupport.h"
 #include "tests/dbus/testpeer.h"
 
@@ -16,6 +17,8 @@ using nrv::Variant;
 using namespace nrvtest;
 
 namespace {
+
+[[maybe_unused]] const bool kOutsideBed = nrvtest::reexecInsideBed("session");
 
 class HelperSessionTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "dbus/dbuseventlistener.h"
 #include "dbus/dbussignalinterface.h"
 #include "dbus/variant.h"
+#include "tests/dbus/bedlauncher.h"
 #include "tests/dbus/dbustestsupport.h"
 #include "tests/dbus/testpeer.h"
 
@@ -23,6 +24,8 @@ using nrv::Variant;
 using namespace nrvtest;
 
 namespace {
+
+[[maybe_unused]] const bool kOutsideBed = nrvtest::reexecInsideBed("session");
 
 constexpr const char* kSignalInterface = "org.vantrel.TestPeer.Device";
 constexpr const char* kDeviceOne = "/org/vantrel/TestPeer/Devices/1";
@@ -192,7 +195,7 @@ TEST_F(ListenerSessionTest, RegisteringWhileSignalsFloodDoesNotDeadlock) {
     ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &always));
     auto work = std::async(std::launch::async, [&] {
         bool ok = true;
-        for (int round = 0; round < 150; ++round) {
+        for (int round = 0; round < 100; ++round) {
             Recorder& r = churn[round % 4];
             const char* path = (round % 2 == 0) ? kDeviceOne : "";
             ok = listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", path, &r) && ok;

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -107,6 +106,21 @@ std::vector<std::string> readable(test::CapturedLog& log)
         }
     }
     return out;
+}
+
+// prefix + count letters or digits + suffix.
+bool shaped(const std::string& text, const std::string& prefix, std::size_t count, const std::string& suffix)
+{
+    if (text.size() != prefix.size() + count + suffix.size() || text.compare(0, prefix.size(), prefix) != 0 ||
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < prefix.size() + count; ++i) {
+        if (!isalnum(static_cast<unsigned char>(text[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool has(const std::vector<std::string>& lines, const std::string& line)
@@ -439,14 +453,14 @@ TEST_F(FileSystemBaseTest, TemporaryFilesAreUniquePrivateAndStayInTheirDirectory
     }
     std::string first = temp.getTempFilePath("my!file.txt");
     std::string second = temp.getTempFilePath("my!file.txt");
-    EXPECT_TRUE(std::regex_match(first, std::regex(dir.path + "/myfile\\.[A-Za-z0-9]{6}\\.txt"))) << first;
+    EXPECT_TRUE(shaped(first, dir.path + "/myfile.", 6, ".txt")) << first;
     EXPECT_NE(first, second);
     EXPECT_EQ(modeOf(first), 0600u);
     EXPECT_EQ(readFile(first), "");
     EXPECT_TRUE(log.contains("*DEBUG* Temp file to write : " + first));
 
     std::string script = temp.writeStringToTempFile("tempscript.sh", "echo hi");
-    EXPECT_TRUE(std::regex_match(script, std::regex(dir.path + "/tempscript\\.[A-Za-z0-9]{6}\\.sh"))) << script;
+    EXPECT_TRUE(shaped(script, dir.path + "/tempscript.", 6, ".sh")) << script;
     EXPECT_EQ(readFile(script), "echo hi\n");
     EXPECT_EQ(modeOf(script), 0600u);
 
@@ -484,8 +498,8 @@ TEST_F(FileSystemBaseTest, TemporaryFilesFallBackToHomeThenCurrentDirectory)
 
 TEST_F(FileSystemBaseTest, RandomFileNames)
 {
-    EXPECT_TRUE(std::regex_match(fs.getRandomFilename("txt"), std::regex("[A-Za-z0-9]{8}\\.txt")));
-    EXPECT_TRUE(std::regex_match(fs.getRandomFilename(" "), std::regex("[A-Za-z0-9]{8}")));
+    EXPECT_TRUE(shaped(fs.getRandomFilename("txt"), "", 8, ".txt"));
+    EXPECT_TRUE(shaped(fs.getRandomFilename(" "), "", 8, ""));
     // Two names in the same second differ.
     EXPECT_NE(fs.getRandomFilename(""), fs.getRandomFilename(""));
 }

@@ -7,6 +7,7 @@
 #include "settings/userinterventionactivity.h"
 #include "settings/userinterventiondata.h"
 #include "tests/util/capturedlog.h"
+#include "worker/statuseventvalues.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,13 @@ private:
 class ScriptedDispatcher : public HandleSettingsBase {
 public:
     ScriptedDispatcher() : HandleSettingsBase(nullptr) {}
+    // The handlers count into the scripts below, which go before the base deletes its cache.
+    ~ScriptedDispatcher() override {
+        for (SettingHandlerBase* handler : mHandlers) {
+            delete handler;
+        }
+        mHandlers.clear();
+    }
     SettingHandlerBase* getNewSettingHandler(SettingElement* setting) override {
         auto it = scripts.find(setting->mId);
         return it == scripts.end() ? nullptr : new ScriptedHandler(setting, it->second);

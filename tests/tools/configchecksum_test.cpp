@@ -52,6 +52,16 @@ TEST(ConfigChecksumTest, Slice) {
     }
 }
 
+TEST(ConfigChecksumTest, NoSectionMeansNoDigest) {
+    for (std::string text : {"", "no section at all", "</content>x<content>y", "<contents/>"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ConfigChecksum::hasSection(text));
+        EXPECT_EQ(ConfigChecksum::digest(text), "");
+    }
+    EXPECT_TRUE(ConfigChecksum::hasSection("<content>"));
+    EXPECT_EQ(ConfigChecksum::digest("<content>"), encoderDigest(""));
+}
+
 TEST(ConfigChecksumTest, DigestCoversOnlyTheContentSection) {
     const std::string base = "<contents><content><network><name>n</name></network></content>"
                              "<checksum>x</checksum></contents>";

@@ -58,6 +58,7 @@ TEST(NrvToolTest, HelpAndUsageErrors) {
     EXPECT_EQ(runTool("digest").status, 1);
     EXPECT_EQ(runTool("digest /nonexistent/network_config.xml").status, 1);
     EXPECT_EQ(runTool("deobfuscate ABC").status, 1);
+    EXPECT_EQ(runTool("digest '" + std::string(NRV_TEST_SOURCE_DIR) + "/nrvtool_test.cpp'").status, 1);
 }
 
 TEST(NrvToolTest, DigestPrintsTheChecksumOfTheContentSection) {

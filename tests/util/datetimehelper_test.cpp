@@ -208,7 +208,8 @@ TEST_F(DateTimeHelperTest, ShiftingNormalisesAcrossMonthAndYear) {
 
 TEST_F(DateTimeHelperTest, ShiftingRefusesFieldsThatWouldOverflow) {
     CapturedLog log;
-    std::unique_ptr<DateTimeHelper> huge = make(1, 1, INT_MAX, 23, 0, 0);
+    // The last hour of the largest year: the next one has no year that fits.
+    std::unique_ptr<DateTimeHelper> huge = make(12, 31, INT_MAX, 23, 0, 0);
     EXPECT_EQ(huge->addOrSubtractHours(1), nullptr);
     EXPECT_EQ(log.errors().size(), 1u);
 

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +96,21 @@ std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// "[" + whole seconds + "s] " + rest.
+bool stamped(const std::string& line, const std::string& rest)
+{
+    std::size_t end = line.find("s] ");
+    if (line.empty() || line[0] != '[' || end == std::string::npos || end < 2) {
+        return false;
+    }
+    for (std::size_t i = 1; i < end; ++i) {
+        if (!isdigit(static_cast<unsigned char>(line[i]))) {
+            return false;
+        }
+    }
+    return line.substr(end + 3) == rest;
+}
+
 std::string unscramble(const std::string& unstampedLine)
 {
     const std::string prefix = "[*] ";
@@ -140,16 +154,17 @@ TEST_F(LoggerTest, FileStartsWithBannerThenPrebufferedLinesKeepingTheirStamps)
 
     std::vector<std::string> raw = readLines(logPath);
     ASSERT_GE(raw.size(), 5u);
-    EXPECT_TRUE(std::regex_match(raw[0], std::regex(R"(\[[0-9]+s\] I am Testapp version 2\.5\.)"))) << raw[0];
-    EXPECT_TRUE(std::regex_match(
-        raw[1], std::regex(R"(\[[0-9]+s\] Starting up on [0-9]{2}/[0-9]{2}/[0-9]{4} at [0-9]{2}:[0-9]{2}:[0-9]{2}\.)")))
+    EXPECT_TRUE(stamped(raw[0], "I am Testapp version 2.5.")) << raw[0];
+    EXPECT_TRUE(stamped(raw[1], "Starting up on " + logger->getStartupDate() + " at " + logger->getStartupTime() + "."))
         << raw[1];
-    EXPECT_EQ(RecordingCallbacks::stripStamp(raw[1]),
-              "Starting up on " + logger->getStartupDate() + " at " + logger->getStartupTime() + ".");
-    EXPECT_TRUE(std::regex_match(raw[2], std::regex(R"(\[[0-9]+s\] early line  -- \(Prebuffered\))"))) << raw[2];
-    EXPECT_TRUE(std::regex_match(raw[3], std::regex(R"(\[[0-9]+s\] <WARNING> early warning  -- \(Prebuffered\))")))
-        << raw[3];
-    EXPECT_TRUE(std::regex_match(raw.back(), std::regex(R"(\[[0-9]+s\] late line)"))) << raw.back();
+    std::string date = logger->getStartupDate();
+    ASSERT_EQ(date.size(), 10u);
+    EXPECT_EQ(date[2], '/');
+    EXPECT_EQ(date[5], '/');
+    ASSERT_EQ(logger->getStartupTime().size(), 8u);
+    EXPECT_TRUE(stamped(raw[2], "early line  -- (Prebuffered)")) << raw[2];
+    EXPECT_TRUE(stamped(raw[3], "<WARNING> early warning  -- (Prebuffered)")) << raw[3];
+    EXPECT_TRUE(stamped(raw.back(), "late line")) << raw.back();
     // Debug lines of the opening itself were prebuffered too.
     EXPECT_TRUE(has(unstamped(raw), "*DEBUG* 'Rolled' the old log file.  -- (Prebuffered)"));
 
@@ -161,17 +176,23 @@ TEST_F(LoggerTest, FileStartsWithBannerThenPrebufferedLinesKeepingTheirStamps)
 
 TEST_F(LoggerTest, PrebufferedLineKeepsTheStampOfItsMoment)
 {
-    // A clock that goes back gives a negative stamp; here we only need the
-    // stamp taken at logging time, so compare with the runtime then.
+    int before = logger->getRuntimeInSeconds();
     logger->logInfo("stamped early");
-    int then = logger->getRuntimeInSeconds();
-    sleep(1);
+    int after = logger->getRuntimeInSeconds();
+    sleep(2);
     open();
+    bool found = false;
     for (const std::string& line : readLines(logPath)) {
         if (line.find("stamped early") != std::string::npos) {
-            EXPECT_EQ(line, "[" + std::to_string(then) + "s] stamped early  -- (Prebuffered)");
+            found = true;
+            bool matches = false;
+            for (int second = before; second <= after; ++second) {
+                matches = matches || line == "[" + std::to_string(second) + "s] stamped early  -- (Prebuffered)";
+            }
+            EXPECT_TRUE(matches) << line;
         }
     }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(LoggerTest, EveryLevelHasItsPrefixAndScrambledLevelsReadBack)
@@ -518,12 +539,12 @@ TEST_F(LoggerTest, LinesOfManyThreadsNeverInterleave)
     for (std::thread& thread : threads) {
         thread.join();
     }
-    std::regex shape(R"(thread ([0-3]) line (a{100}|b{100}|c{100}|d{100}))");
     int count = 0;
     for (const std::string& line : fileLines()) {
         if (line.compare(0, 7, "thread ") == 0) {
             ++count;
-            EXPECT_TRUE(std::regex_match(line, shape)) << line;
+            char t = line.size() > 7 ? line[7] : '?';
+            EXPECT_EQ(line, std::string("thread ") + t + " line " + std::string(100, static_cast<char>('a' + t - '0')));
         }
     }
     EXPECT_EQ(count, 1200);
