@@ -1,6 +1,7 @@
 #include "config/conditionselement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "config/conditionelement.h"
 #include "util/logger.h"
@@ -28,10 +29,10 @@ bool ConditionsElement::startElement(std::string name)
         }
         mCurrentCondition = new ConditionElement();
         mInCondition = true;
-        return mCurrentCondition->startElement(name);
+        return mCurrentCondition->startElement(std::move(name));
     }
     if (mInCondition && mCurrentCondition)
-        return mCurrentCondition->startElement(name);
+        return mCurrentCondition->startElement(std::move(name));
     if (name != "conditions"sv)
         Logger::getInstance()->logWarning("Unknown tag <" + name + "> in <conditions>!");
     return true;
@@ -40,7 +41,7 @@ bool ConditionsElement::startElement(std::string name)
 bool ConditionsElement::endElement(std::string name, std::string text)
 {
     if (mInCondition && mCurrentCondition) {
-        bool result = mCurrentCondition->endElement(name, text);
+        bool result = mCurrentCondition->endElement(name, std::move(text));
         if (name == "condition"sv) {
             mConditionElements.push_back(mCurrentCondition);
             mCurrentCondition = nullptr;

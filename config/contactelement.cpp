@@ -1,6 +1,7 @@
 #include "config/contactelement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "util/logger.h"
 
@@ -38,14 +39,14 @@ bool ContactElement::endElement(std::string name, std::string text)
 {
     if (name == "contact"sv)
         return true;
-    return parseValue(name, text);
+    return parseValue(name, std::move(text));
 }
 
 bool ContactElement::parseValue(std::string name, std::string text)
 {
     for (const ContactField& f : kFields) {
         if (name == f.tag) {
-            this->*f.field = text;
+            this->*f.field = std::move(text);
             return true;
         }
     }

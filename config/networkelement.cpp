@@ -1,6 +1,7 @@
 #include "config/networkelement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "config/contactelement.h"
 #include "config/networkitemselement.h"
@@ -104,7 +105,7 @@ bool NetworkElement::startNetworkElement(std::string name)
             mContact = new ContactElement();
             mInContact = true;
         }
-        return mContact->startElement(name);
+        return mContact->startElement(std::move(name));
     }
     if (name == "network_items"sv || mInNetworkItems) {
         if (name == "network_items"sv) {
@@ -112,7 +113,7 @@ bool NetworkElement::startNetworkElement(std::string name)
             mCurrentNetworkItems = new NetworkItemsElement();
             mInNetworkItems = true;
         }
-        return mCurrentNetworkItems->startElement(name);
+        return mCurrentNetworkItems->startElement(std::move(name));
     }
     if (name == "options"sv || mInOptions) {
         if (name == "options"sv) {
@@ -120,7 +121,7 @@ bool NetworkElement::startNetworkElement(std::string name)
             mBaseOptions = new OptionsElement();
             mInOptions = true;
         }
-        return mBaseOptions->startElement(name);
+        return mBaseOptions->startElement(std::move(name));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "config/networkitemelement.h"
 
 #include <string_view>
+#include <utility>
 
 #include <cstdlib>
 #include <memory>
@@ -116,7 +117,7 @@ bool NetworkItemElement::startElement(std::string name)
             mProfiles = new ProfilesElement();
             mInProfiles = true;
         }
-        return mProfiles->startElement(name);
+        return mProfiles->startElement(std::move(name));
     }
     if (name == "options"sv || mInOptions) {
         if (name == "options"sv) {
@@ -124,7 +125,7 @@ bool NetworkItemElement::startElement(std::string name)
             mOptions = new OptionsElement();
             mInOptions = true;
         }
-        return mOptions->startElement(name);
+        return mOptions->startElement(std::move(name));
     }
     if (name == "message"sv)
         mInMessage = true;
@@ -187,13 +188,13 @@ bool NetworkItemElement::parseValue(std::string name, std::string text)
 bool NetworkItemElement::endElement(std::string name, std::string text)
 {
     if (mInProfiles && mProfiles) {
-        bool result = mProfiles->endElement(name, text);
+        bool result = mProfiles->endElement(name, std::move(text));
         if (name == "profiles"sv)
             mInProfiles = false;
         return result;
     }
     if (mInOptions && mOptions) {
-        bool result = mOptions->endElement(name, text);
+        bool result = mOptions->endElement(name, std::move(text));
         if (name == "options"sv)
             mInOptions = false;
         return result;

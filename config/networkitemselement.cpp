@@ -1,6 +1,7 @@
 #include "config/networkitemselement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "config/networkitemelement.h"
 #include "util/logger.h"
@@ -25,10 +26,10 @@ bool NetworkItemsElement::startElement(std::string name)
         delete mCurrentNetworkItem;  // an item left open is discarded
         mCurrentNetworkItem = new NetworkItemElement();
         mInNetworkItem = true;
-        return mCurrentNetworkItem->startElement(name);
+        return mCurrentNetworkItem->startElement(std::move(name));
     }
     if (mInNetworkItem && mCurrentNetworkItem)
-        return mCurrentNetworkItem->startElement(name);
+        return mCurrentNetworkItem->startElement(std::move(name));
     if (name != "network_items"sv)
         Logger::getInstance()->logWarning("Unknown tag <" + name + "> in <network_items>!");
     return true;
@@ -37,7 +38,7 @@ bool NetworkItemsElement::startElement(std::string name)
 bool NetworkItemsElement::endElement(std::string name, std::string text)
 {
     if (mInNetworkItem && mCurrentNetworkItem) {
-        bool result = mCurrentNetworkItem->endElement(name, text);
+        bool result = mCurrentNetworkItem->endElement(name, std::move(text));
         if (name == "network_item"sv) {
             mNetworkItemElements.push_back(mCurrentNetworkItem);
             mCurrentNetworkItem = nullptr;

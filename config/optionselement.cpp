@@ -1,6 +1,7 @@
 #include "config/optionselement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "config/optionelement.h"
 #include "util/logger.h"
@@ -23,12 +24,12 @@ bool OptionsElement::startElement(std::string name)
 {
     // Unlike the other blocks, a nested <option> belongs to the open one.
     if (mInOption && mCurrentOption)
-        return mCurrentOption->startElement(name);
+        return mCurrentOption->startElement(std::move(name));
     if (name == "option"sv) {
         delete mCurrentOption;
         mCurrentOption = new OptionElement();
         mInOption = true;
-        return mCurrentOption->startElement(name);
+        return mCurrentOption->startElement(std::move(name));
     }
     if (name != "options"sv)
         Logger::getInstance()->logWarning("Unknown element <" + name + "> found under <options>.");
@@ -38,7 +39,7 @@ bool OptionsElement::startElement(std::string name)
 bool OptionsElement::endElement(std::string name, std::string text)
 {
     if (mInOption && mCurrentOption) {
-        bool result = mCurrentOption->endElement(name, text);
+        bool result = mCurrentOption->endElement(name, std::move(text));
         if (name == "option"sv) {
             mOptionElements.push_back(mCurrentOption);
             mCurrentOption = nullptr;

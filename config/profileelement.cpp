@@ -1,6 +1,7 @@
 #include "config/profileelement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "config/conditionelement.h"
 #include "config/conditionselement.h"
@@ -61,7 +62,7 @@ bool ProfileElement::startElement(std::string name)
             mConditions = new ConditionsElement();
             mInConditions = true;
         }
-        return mConditions->startElement(name);
+        return mConditions->startElement(std::move(name));
     }
     if (name == "sections"sv || mInSections) {
         if (name == "sections"sv) {
@@ -69,7 +70,7 @@ bool ProfileElement::startElement(std::string name)
             mSections = new SectionsElement();
             mInSections = true;
         }
-        return mSections->startElement(name);
+        return mSections->startElement(std::move(name));
     }
     return true;
 }
@@ -99,7 +100,7 @@ bool ProfileElement::parseValue(std::string name, std::string text)
 {
     for (const ProfileText& t : kTexts) {
         if (name == t.tag) {
-            this->*t.field = text;
+            this->*t.field = std::move(text);
             return true;
         }
     }
@@ -110,20 +111,20 @@ bool ProfileElement::parseValue(std::string name, std::string text)
 bool ProfileElement::endElement(std::string name, std::string text)
 {
     if (mInConditions && mConditions) {
-        bool result = mConditions->endElement(name, text);
+        bool result = mConditions->endElement(name, std::move(text));
         if (name == "conditions"sv)
             mInConditions = false;
         return result;
     }
     if (mInSections && mSections) {
-        bool result = mSections->endElement(name, text);
+        bool result = mSections->endElement(name, std::move(text));
         if (name == "sections"sv)
             mInSections = false;
         return result;
     }
     if (name == "profile"sv)
         return true;
-    return parseValue(name, text);
+    return parseValue(name, std::move(text));
 }
 
 SettingElement* ProfileElement::getSetting(unsigned long sectionId, unsigned long settingId)

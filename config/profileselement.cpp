@@ -1,6 +1,7 @@
 #include "config/profileselement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "config/profileelement.h"
 #include "util/logger.h"
@@ -28,10 +29,10 @@ bool ProfilesElement::startElement(std::string name)
         }
         mCurrentProfile = new ProfileElement();
         mInProfile = true;
-        return mCurrentProfile->startElement(name);
+        return mCurrentProfile->startElement(std::move(name));
     }
     if (mInProfile && mCurrentProfile)
-        return mCurrentProfile->startElement(name);
+        return mCurrentProfile->startElement(std::move(name));
     if (name != "profiles"sv)
         Logger::getInstance()->logWarning("Unknown tag <" + name + "> in <profiles>!");
     return true;
@@ -40,7 +41,7 @@ bool ProfilesElement::startElement(std::string name)
 bool ProfilesElement::endElement(std::string name, std::string text)
 {
     if (mInProfile && mCurrentProfile) {
-        bool result = mCurrentProfile->endElement(name, text);
+        bool result = mCurrentProfile->endElement(name, std::move(text));
         if (name == "profile"sv) {
             mProfileElements.push_back(mCurrentProfile);
             mCurrentProfile = nullptr;

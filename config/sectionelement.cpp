@@ -1,6 +1,7 @@
 #include "config/sectionelement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "config/configparser.h"
 #include "config/settingelement.h"
@@ -33,7 +34,7 @@ bool SectionElement::startElement(std::string name)
             mCurrentSetting = new SettingElement();
             mInSetting = true;
         }
-        return mCurrentSetting->startElement(name);
+        return mCurrentSetting->startElement(std::move(name));
     }
     Logger::getInstance()->logWarning("Unknown tag <" + name + "> under <section> element.");
     return true;
@@ -58,7 +59,7 @@ bool SectionElement::parseAttributes(std::string name, std::string value)
 bool SectionElement::endElement(std::string name, std::string text)
 {
     if (mInSetting && mCurrentSetting) {
-        bool result = mCurrentSetting->endElement(name, text);
+        bool result = mCurrentSetting->endElement(name, std::move(text));
         if (name == "setting"sv) {
             mSettingElements.push_back(mCurrentSetting);
             mCurrentSetting = nullptr;

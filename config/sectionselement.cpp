@@ -1,6 +1,7 @@
 #include "config/sectionselement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "config/sectionelement.h"
 #include "util/logger.h"
@@ -25,10 +26,10 @@ bool SectionsElement::startElement(std::string name)
         delete mCurrentSection;  // a section left open is discarded
         mCurrentSection = new SectionElement();
         mInSection = true;
-        return mCurrentSection->startElement(name);
+        return mCurrentSection->startElement(std::move(name));
     }
     if (mInSection && mCurrentSection)
-        return mCurrentSection->startElement(name);
+        return mCurrentSection->startElement(std::move(name));
     if (name != "sections"sv)
         Logger::getInstance()->logWarning("Unknown tag <" + name + "> found in <sections>!");
     return true;
@@ -37,7 +38,7 @@ bool SectionsElement::startElement(std::string name)
 bool SectionsElement::endElement(std::string name, std::string text)
 {
     if (mInSection && mCurrentSection) {
-        bool result = mCurrentSection->endElement(name, text);
+        bool result = mCurrentSection->endElement(name, std::move(text));
         if (name == "section"sv) {
             mSectionElements.push_back(mCurrentSection);
             mCurrentSection = nullptr;

@@ -1,6 +1,7 @@
 #include "config/settingelement.h"
 
 #include <string_view>
+#include <utility>
 
 #include "config/configparser.h"
 #include "util/logger.h"
@@ -102,7 +103,7 @@ bool SettingElement::parseValue(std::string name, std::string text)
 {
     for (const SettingText& t : kTexts) {
         if (name == t.tag) {
-            this->*t.field = text;
+            this->*t.field = std::move(text);
             return true;
         }
     }
@@ -113,7 +114,7 @@ bool SettingElement::parseValue(std::string name, std::string text)
 bool SettingElement::endElement(std::string name, std::string text)
 {
     if (name != "setting"sv && mInSetting)
-        return parseValue(name, text);
+        return parseValue(name, std::move(text));
     mInSetting = false;
     if (mId == kNoId) {
         Logger::getInstance()->logError("Setting id is invalid!!");
