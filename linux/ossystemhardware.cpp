@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include "config/resourceparser.h"
+#include "linux/systempaths.h"
 #include "util/logger.h"
 
 namespace nrv {
 
 namespace {
-constexpr const char* kCpuInfoPath = "/proc/cpuinfo";
 constexpr unsigned long long kBytesPerMegabyte = 1048576ULL;
 constexpr int kHardwareTypeDesktop = 2;
 }  // namespace
@@ -16,7 +16,7 @@ constexpr int kHardwareTypeDesktop = 2;
 OsSystemHardware::OsSystemHardware(RuntimeData* runtime) : mRuntime(runtime) {}
 
 std::string OsSystemHardware::getCpuNameAndType() {
-    ResourceParser cpuInfo(kCpuInfoPath, true, ":");
+    ResourceParser cpuInfo(SystemPaths::get(SystemPaths::File::CpuInfo), true, ":");
     if (!cpuInfo.parsed) {
         Logger::getInstance()->logError("Unable to parse /proc/cpuinfo!");
         return "";

@@ -1,8 +1,8 @@
 #include "linux/ossystemhardware.h"
+#include "linux/systempaths.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace nrv {
@@ -38,19 +38,15 @@ TEST(OsSystemHardwareTest, FactsOfThisMachine) {
     EXPECT_GT(std::stoull(memory), 0u);
     EXPECT_EQ(hardware.getTotalMemoryInMegabytes(), memory);
 
-    // The first "model name" of /proc/cpuinfo, where the machine has one.
-    std::ifstream cpuInfo("/proc/cpuinfo");
-    std::string line;
-    std::string expected;
-    while (std::getline(cpuInfo, line)) {
-        if (line.rfind("model name", 0) == 0) {
-            const std::size_t colon = line.find(':');
-            expected = line.substr(line.find_first_not_of(" \t", colon + 1));
-            expected = expected.substr(0, expected.find_last_not_of(" \t") + 1);
-            break;
-        }
-    }
-    EXPECT_EQ(hardware.getCpuNameAndType(), expected);
+}
+
+TEST(OsSystemHardwareTest, CpuNameIsTheFirstModelName) {
+    OsSystemHardware hardware(nullptr);
+    SystemPaths::set(SystemPaths::File::CpuInfo, std::string(NRV_TEST_SOURCE_DIR) + "/data/cpuinfo");
+    EXPECT_EQ(hardware.getCpuNameAndType(), "Vendor CPU 2.40GHz");
+    SystemPaths::set(SystemPaths::File::CpuInfo, std::string(NRV_TEST_SOURCE_DIR) + "/data/no-such-cpuinfo");
+    EXPECT_EQ(hardware.getCpuNameAndType(), "");
+    SystemPaths::reset();
 }
 
 }  // namespace
