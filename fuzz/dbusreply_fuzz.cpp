@@ -63,7 +63,9 @@ std::vector<uint8_t> message(const std::string& signature, const uint8_t* body, 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The parser logs every step; keep that cheap and out of the way.
+    // The parser logs its refusals; lines held before a log file is open
+    // would pile up in memory over millions of runs.
+    nrv::Logger::getInstance()->create("/dev/null", "dbusreply_fuzz", "1");
     nrv::Logger::getInstance()->setDebugLogging(false);
     nrv::Logger::getInstance()->setExcessiveLogging(false);
     return 0;
