@@ -1,9 +1,11 @@
 #include "config/configparser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,12 +28,66 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 
+// Where a byte stands, counted the way an editor shows it: lines from 1 (CR, LF and CR LF
+// each end one), columns from 1 on every line. The tokenizer's own column starts the lines
+// after the first at 2, so the syntax-error line is worked out again from the bytes.
+struct TextPosition {
+    uint64_t line = 1;
+    uint64_t column = 0;  // bytes of the current line seen so far
+    bool afterCr = false;
+
+    void advance(unsigned char c)
+    {
+        if (c == '\r' || (c == '\n' && !afterCr)) {
+            ++line;
+            column = 0;
+        } else if (c != '\n') {
+            ++column;
+        }
+        afterCr = c == '\r';
+    }
+
+    void advance(const char* data, std::size_t length)
+    {
+        for (std::size_t i = 0; i < length; ++i)
+            advance(static_cast<unsigned char>(data[i]));
+    }
+};
+
+// The position of the byte at offset in a buffer.
+TextPosition positionInBuffer(const char* data, uint64_t offset)
+{
+    TextPosition position;
+    position.advance(data, static_cast<std::size_t>(offset));
+    return position;
+}
+
+// The position of the byte at offset in a file, read again from its start.
+TextPosition positionInFile(FILE* file, uint64_t offset)
+{
+    TextPosition position;
+    if (std::fseek(file, 0, SEEK_SET) != 0)
+        return position;
+    std::vector<char> chunk(kReadChunk);
+    while (offset > 0) {
+        std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(offset, chunk.size()));
+        std::size_t got = std::fread(chunk.data(), 1, want, file);
+        if (got == 0)
+            break;
+        position.advance(chunk.data(), got);
+        offset -= got;
+    }
+    return position;
+}
+
 }  // namespace
 
 // One run of the tokenizer over the document, handing its tokens to the tree.
 class ConfigParser::Feeder {
 public:
-    explicit Feeder(NetworkElement* root) : mRoot(root)
+    using Locator = std::function<TextPosition(uint64_t offset)>;
+
+    Feeder(NetworkElement* root, Locator locate) : mRoot(root), mLocate(std::move(locate))
     {
         yxml_init(&mTokenizer, mStack, sizeof(mStack));
     }
@@ -43,6 +99,8 @@ public:
             int result = yxml_parse(&mTokenizer, static_cast<unsigned char>(data[i]));
             if (result == yxml_none)
                 continue;
+            if (result < 0)
+                mErrorOffset = mOffset + i;
             if (result == yxml_content) {
                 appendToken(mText);
                 continue;
@@ -51,6 +109,7 @@ public:
             if (code != 0)
                 return code;
         }
+        mOffset += length;
         return 0;
     }
 
@@ -103,11 +162,13 @@ private:
         case yxml_error_stack:
             Logger::getInstance()->logError("XML parser stack overflow while parsing the configuration file!");
             return kErrorTokenizerBase + result;
-        case yxml_error_syntax:
+        case yxml_error_syntax: {
+            TextPosition at = mLocate(mErrorOffset);
             Logger::getInstance()->logError("Syntax error while parsing the configuration file. (Line : " +
-                                            StringTools::stringFromUlong(mTokenizer.line) + "  Char : " +
-                                            StringTools::stringFromUint64t(mTokenizer.column) + ")");
+                                            StringTools::stringFromUint64t(at.line) + "  Char : " +
+                                            StringTools::stringFromUint64t(at.column + 1) + ")");
             return kErrorTokenizerBase + result;
+        }
         default:
             Logger::getInstance()->logError("Failed to parse the configuration data!  (Unknown reason.)");
             return kErrorTokenizerBase;
@@ -134,6 +195,9 @@ private:
     }
 
     NetworkElement* mRoot;
+    Locator mLocate;
+    uint64_t mOffset = 0;       // bytes fed before the current chunk
+    uint64_t mErrorOffset = 0;  // offset of the byte the tokenizer refused
     yxml_parser mTokenizer;
     char mStack[kNameStackSize];
     std::vector<std::string> mOpenNames;
@@ -169,7 +233,9 @@ bool ConfigParser::parseConfiguration()
     }
 
     mConfigurationData = new NetworkElement();
-    auto feeder = std::make_unique<Feeder>(mConfigurationData);
+    FILE* source = file.get();
+    auto feeder = std::make_unique<Feeder>(mConfigurationData,
+                                           [source](uint64_t offset) { return positionInFile(source, offset); });
     std::vector<char> chunk(kReadChunk);
     std::size_t got;
     while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
@@ -194,7 +260,8 @@ bool ConfigParser::parseConfiguration()
 bool ConfigParser::parseBuffer(const char* data, std::size_t length)
 {
     mConfigurationData = new NetworkElement();
-    auto feeder = std::make_unique<Feeder>(mConfigurationData);
+    auto feeder = std::make_unique<Feeder>(mConfigurationData,
+                                           [data](uint64_t offset) { return positionInBuffer(data, offset); });
     int code = data ? feeder->feed(data, length) : 0;
     if (code != 0) {
         parseFailedCleanup(code);

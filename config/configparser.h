@@ -1,6 +1,7 @@
 // Reads network_config.xml into the configuration tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

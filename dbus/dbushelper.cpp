@@ -355,13 +355,7 @@ namespace {
 
 // The checks the string, bool and uint32 readers share: one argument of the
 // wanted kind. Null when a check failed (its line logged).
-struct SingleValueTexts {
-    const char* callFailed;  // null: the call's own line is enough
-    const char* notOne;
-    const char* wrongKind;
-};
-
-Variant* singleArgument(Variant* tree, const SingleValueTexts& texts) {
+Variant* singleArgument(Variant* tree, int32_t kind, const char* notOne, const char* wrongKind) {
     if (tree == nullptr) {
         log()->logError("No data was returned from our D-Bus call!?");
         return nullptr;
@@ -371,68 +365,58 @@ Variant* singleArgument(Variant* tree, const SingleValueTexts& texts) {
         return nullptr;
     }
     if (tree->getArrayLength() != 1) {
-        log()->logError(texts.notOne);
+        log()->logError(notOne);
         return nullptr;
     }
-    return tree->getFromArrayIndex(0);
+    Variant* value = tree->getFromArrayIndex(0);
+    if (value == nullptr || value->getKind() != kind) {
+        log()->logError(wrongKind);
+        return nullptr;
+    }
+    return value;
 }
 
 }  // namespace
 
 bool DBusHelper::sendMessageForStringResult(int timeoutMs, std::string& out) {
-    const SingleValueTexts texts = {"Failed to send a D-Bus message for a string response!",
-                                    "The D-Bus result data didn't contain only 1 string!  Failing.",
-                                    "The D-Bus data that was returned wasn't a string when a string was expected!"};
     Variant* raw = nullptr;
     if (!sendMessageForResponse(timeoutMs, &raw, false)) {
-        log()->logError(texts.callFailed);
+        log()->logError("Failed to send a D-Bus message for a string response!");
         return false;
     }
     std::unique_ptr<Variant> tree(raw);
-    Variant* value = singleArgument(tree.get(), texts);
-    if (tree == nullptr || !tree->isArray() || tree->getArrayLength() != 1) return false;
-    if (value == nullptr || !value->isString()) {
-        log()->logError(texts.wrongKind);
-        return false;
-    }
+    // An object path arrives as a string node too.
+    Variant* value = singleArgument(tree.get(), Variant::KIND_STRING,
+                                    "The D-Bus result data didn't contain only 1 string!  Failing.",
+                                    "The D-Bus data that was returned wasn't a string when a string was expected!");
+    if (value == nullptr) return false;
     out = value->getString();
     return true;
 }
 
 bool DBusHelper::sendMessageForBoolResult(int timeoutMs, bool& out) {
-    const SingleValueTexts texts = {
-        "Failed to send a D-Bus message for a boolean response!",
-        "The D-Bus result data didn't contain only 1 value!  Failing.",
-        "The D-Bus data that was returned wasn't a boolean when a boolean was expected!"};
     Variant* raw = nullptr;
     if (!sendMessageForResponse(timeoutMs, &raw, false)) {
-        log()->logError(texts.callFailed);
+        log()->logError("Failed to send a D-Bus message for a boolean response!");
         return false;
     }
     std::unique_ptr<Variant> tree(raw);
-    Variant* value = singleArgument(tree.get(), texts);
-    if (tree == nullptr || !tree->isArray() || tree->getArrayLength() != 1) return false;
-    if (value == nullptr || !value->isBool()) {
-        log()->logError(texts.wrongKind);
-        return false;
-    }
+    Variant* value = singleArgument(tree.get(), Variant::KIND_BOOL,
+                                    "The D-Bus result data didn't contain only 1 value!  Failing.",
+                                    "The D-Bus data that was returned wasn't a boolean when a boolean was expected!");
+    if (value == nullptr) return false;
     out = value->getBool();
     return true;
 }
 
 bool DBusHelper::sendMessageForUInt32Result(int timeoutMs, uint32_t& out) {
-    const SingleValueTexts texts = {
-        nullptr, "The D-Bus result data didn't contain only 1 value!  Failing.",
-        "The D-Bus data that was returned wasn't a uint32_t when a uint32_t was expected!"};
     Variant* raw = nullptr;
-    if (!sendMessageForResponse(timeoutMs, &raw, false)) return false;
+    if (!sendMessageForResponse(timeoutMs, &raw, false)) return false;  // already logged
     std::unique_ptr<Variant> tree(raw);
-    Variant* value = singleArgument(tree.get(), texts);
-    if (tree == nullptr || !tree->isArray() || tree->getArrayLength() != 1) return false;
-    if (value == nullptr || !value->isUInt32()) {
-        log()->logError(texts.wrongKind);
-        return false;
-    }
+    Variant* value = singleArgument(tree.get(), Variant::KIND_UINT32,
+                                    "The D-Bus result data didn't contain only 1 value!  Failing.",
+                                    "The D-Bus data that was returned wasn't a uint32_t when a uint32_t was expected!");
+    if (value == nullptr) return false;
     out = value->getUInt32();
     return true;
 }

@@ -63,7 +63,7 @@ private:
     bool processMembers(DBusMessageIter* iter, Variant* container);
 
     std::vector<std::string> path;
-    RuntimeData* runtimeData;  // not owned, not used
+    [[maybe_unused]] RuntimeData* runtimeData;  // not owned, not used
 };
 
 }  // namespace nrv

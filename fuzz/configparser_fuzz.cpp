@@ -2,8 +2,11 @@
 // failed parse) must hold no dangling pointer, leak nothing and read nothing out of bounds.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "config/conditionelement.h"
 #include "config/conditionselement.h"
@@ -17,8 +20,20 @@
 #include "config/sectionelement.h"
 #include "config/sectionselement.h"
 #include "config/settingelement.h"
+#include "util/logger.h"
 
 namespace {
+
+// Without a log file the logger keeps every line in memory, and leak checking then rescans
+// that store after every input. The lines go to a scratch file instead, emptied now and then.
+std::string gLogPath;
+unsigned gRuns = 0;
+
+void removeLog()
+{
+    std::remove(gLogPath.c_str());
+    std::remove((gLogPath + ".old").c_str());
+}
 
 // Reads every field once, so that a dangling pointer in the tree shows up under ASan.
 size_t walk(nrv::NetworkElement* root)
@@ -51,8 +66,20 @@ size_t walk(nrv::NetworkElement* root)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    gLogPath = "/tmp/nrv-configparser-fuzz-" + std::to_string(getpid()) + ".log";
+    nrv::Logger::getInstance()->create(gLogPath, "configparser_fuzz", "1");
+    std::atexit(removeLog);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (++gRuns % 4096 == 0) {
+        int ignored = truncate(gLogPath.c_str(), 0);  // a failure only leaves the file longer
+        (void)ignored;
+    }
     nrv::ConfigParser parser(nullptr, "fuzz", "");
     bool ok = parser.parseBuffer(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<nrv::NetworkElement> root(parser.mConfigurationData);

@@ -5,6 +5,7 @@
 // Input: one byte of flags (bit 0: big-endian), one byte n, n bytes of
 // signature, then the body.
 #include <dbus/dbus.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -60,18 +61,26 @@ std::vector<uint8_t> message(const std::string& signature, const uint8_t* body, 
     return out;
 }
 
+const std::string& logPath() {
+    static const std::string path = "/tmp/dbusreply_fuzz-" + std::to_string(getpid()) + ".log";
+    return path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The parser logs its refusals; lines held before a log file is open
-    // would pile up in memory over millions of runs.
-    nrv::Logger::getInstance()->create("/dev/null", "dbusreply_fuzz", "1");
+    // would pile up in memory over millions of runs, so they go to a file
+    // that is emptied now and then.
+    nrv::Logger::getInstance()->create(logPath(), "dbusreply_fuzz", "1");
     nrv::Logger::getInstance()->setDebugLogging(false);
     nrv::Logger::getInstance()->setExcessiveLogging(false);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static unsigned long runs = 0;
+    if (++runs % 100000 == 0) truncate(logPath().c_str(), 0);
     if (size < 2) return 0;
     const bool big = (data[0] & 1) != 0;
     std::size_t signatureLength = data[1];

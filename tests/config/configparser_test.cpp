@@ -68,10 +68,18 @@ TEST_F(ConfigParserTest, FailuresCarryTheirCodeMessageAndStatus)
          "XML parser stack overflow while parsing the configuration file!"},
         {"text before root", "text<contents/>", 9,
          "Syntax error while parsing the configuration file. (Line : 1  Char : 1)"},
-        {"syntax on line 3", "<contents>\n<a/>\nabc<\x01", 9,
+        {"fifth byte of line 3", "<contents>\n<a/>\nabc<\x01", 9,
+         "Syntax error while parsing the configuration file. (Line : 3  Char : 5)"},
+        {"CR LF line breaks", "<contents>\r\n\r\n  <a/ >", 9,
          "Syntax error while parsing the configuration file. (Line : 3  Char : 6)"},
+        {"CR line breaks", "<contents>\r<a/>\r\r<\x7f", 9,
+         "Syntax error while parsing the configuration file. (Line : 4  Char : 2)"},
+        {"the line break itself", "<contents>\n<a/\n", 9,
+         "Syntax error while parsing the configuration file. (Line : 2  Char : 4)"},
         {"NUL byte", std::string("<contents>\nab\0", 14), 9,
          "Syntax error while parsing the configuration file. (Line : 2  Char : 3)"},
+        {"first line", "<contents><a/ >", 9,
+         "Syntax error while parsing the configuration file. (Line : 1  Char : 14)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +148,13 @@ TEST_F(ConfigParserTest, ParseBufferAppliesTheSameRules)
     ASSERT_TRUE(ok.parseBuffer(doc.data(), doc.size()));
     std::unique_ptr<NetworkElement> root(ok.mConfigurationData);
     EXPECT_EQ(root->mName, "n");
+
+    ConfigParser syntax(runtime.get(), path, "");
+    const std::string wrong = "<contents>\n\n\t<=";
+    log.mark();
+    EXPECT_FALSE(syntax.parseBuffer(wrong.data(), wrong.size()));
+    EXPECT_EQ(syntax.mErrorCode, 9);
+    EXPECT_EQ(log.errors().back(), "Syntax error while parsing the configuration file. (Line : 3  Char : 3)");
 
     ConfigParser bad(runtime.get(), path, "");
     const std::string broken = network("<name></nam>");

@@ -176,6 +176,7 @@ TEST_F(ConfigTreeTest, FullConfigurationFillsEveryField)
     EXPECT_EQ(bare->getSetting(0, 1), nullptr);
     EXPECT_EQ(bare->getInterfaceTypeUsed(), -1);
     EXPECT_TRUE(log.errors().empty());
+    EXPECT_TRUE(log.linesWith(kWarningPrefix).empty());  // every tag and attribute is known
 }
 
 TEST_F(ConfigTreeTest, NetworkItemDefaults)

@@ -95,9 +95,13 @@ public:
         nrv::Logger* logger = nrv::Logger::getInstance();
         static bool opened = false;
         if (!opened) {
-            std::string path = "/tmp/nrv-dbus-test-" + std::to_string(getpid()) + ".log";
+            static std::string path = "/tmp/nrv-dbus-test-" + std::to_string(getpid()) + ".log";
             logger->create(path, "dbustest", "1");
             opened = true;
+            std::atexit([] {
+                unlink(path.c_str());
+                unlink((path + ".old").c_str());
+            });
         }
         logger->setDebugLogging(true);
         logger->setExcessiveLogging(true);
