@@ -8,7 +8,6 @@
 
 #include "dbus/dbushelper.h"
 #include "dbus/variant.h"
-#include "tests/dbus/bedlauncher.h"
 #include "tests/dbus/dbustestsupport.h"
 #include "tests/dbus/testpeer.h"
 
@@ -17,8 +16,6 @@ using nrv::Variant;
 using namespace nrvtest;
 
 namespace {
-
-[[maybe_unused]] const bool kOutsideBed = nrvtest::reexecInsideBed("session");
 
 class HelperSessionTest : public ::testing::Test {
 protected:

@@ -14,7 +14,6 @@
 #include "dbus/dbuseventlistener.h"
 #include "dbus/dbussignalinterface.h"
 #include "dbus/variant.h"
-#include "tests/dbus/bedlauncher.h"
 #include "tests/dbus/dbustestsupport.h"
 #include "tests/dbus/testpeer.h"
 
@@ -24,8 +23,6 @@ using nrv::Variant;
 using namespace nrvtest;
 
 namespace {
-
-[[maybe_unused]] const bool kOutsideBed = nrvtest::reexecInsideBed("session");
 
 constexpr const char* kSignalInterface = "org.vantrel.TestPeer.Device";
 constexpr const char* kDeviceOne = "/org/vantrel/TestPeer/Devices/1";

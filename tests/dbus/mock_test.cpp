@@ -14,7 +14,6 @@
 #include "dbus/dbuseventlistener.h"
 #include "dbus/dbussignalinterface.h"
 #include "dbus/variant.h"
-#include "tests/dbus/bedlauncher.h"
 #include "tests/dbus/dbustestsupport.h"
 
 using nrv::DBusCallerHelperBase;
@@ -24,8 +23,6 @@ using nrv::Variant;
 using namespace nrvtest;
 
 namespace {
-
-[[maybe_unused]] const bool kOutsideBed = nrvtest::reexecInsideBed("mock");
 
 constexpr const char* kService = "org.freedesktop.NetworkManager";
 constexpr const char* kDeviceInterface = "org.freedesktop.NetworkManager.Device";

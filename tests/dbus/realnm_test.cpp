@@ -7,7 +7,6 @@
 
 #include "dbus/dbuscallerhelperbase.h"
 #include "dbus/variant.h"
-#include "tests/dbus/bedlauncher.h"
 #include "tests/dbus/dbustestsupport.h"
 
 using nrv::DBusCallerHelperBase;
@@ -15,8 +14,6 @@ using nrv::Variant;
 using namespace nrvtest;
 
 namespace {
-
-[[maybe_unused]] const bool kOutsideBed = nrvtest::reexecInsideBed("real");
 
 constexpr const char* kService = "org.freedesktop.NetworkManager";
 
