@@ -319,6 +319,12 @@ bool OsFileSystemUtilsBase::createOldFile(std::string path, bool failuresAreErro
     if (lstat(StringTools::normalizeSlashes(path).c_str(), &info) != 0) {
         return true;
     }
+    // Only files and links are rolled: renaming a device node, a directory or a
+    // socket that a path happens to name would break whatever else uses it.
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        report("Unable to 'roll' '" + path + "', because it is not a regular file!");
+        return false;
+    }
     if (lstat(StringTools::normalizeSlashes(old).c_str(), &info) == 0 && unlink(old.c_str()) != 0) {
         report("Unable to delete the file '" + old + "' while 'rolling' the file!");
         return false;

@@ -347,8 +347,10 @@ bool Logger::openLogFile()
     // Whatever is still at the path (a file that could not be rolled, a
     // dangling link) goes; the new file is only ever created afresh, never
     // opened through a link or a file someone else planted there.
+    // Anything else found there (a device, a directory) is left alone and the
+    // open below fails on it.
     struct stat info;
-    if (lstat(logPath.c_str(), &info) == 0) {
+    if (lstat(logPath.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
         unlink(logPath.c_str());
     }
     int fd = open(logPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

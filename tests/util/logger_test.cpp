@@ -468,6 +468,22 @@ TEST_F(LoggerTest, LinksAtTheLogPathAreNeverFollowed)
     EXPECT_NE(access(dangling.c_str(), F_OK), 0);
 }
 
+TEST_F(LoggerTest, SomethingOtherThanAFileAtTheLogPathIsNeitherMovedNorReplaced)
+{
+    // A FIFO stands in for a device node such as /dev/null.
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    ASSERT_EQ(mkfifo(logPath.c_str(), 0600), 0);
+    EXPECT_TRUE(logger->create(logPath, "Testapp", "2.5"));
+    EXPECT_NE(logger->getLogPath(), logPath);
+    struct stat info;
+    ASSERT_EQ(lstat(logPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_NE(access((logPath + ".old").c_str(), F_OK), 0);
+    ASSERT_EQ(chdir(previous), 0);
+}
+
 TEST_F(LoggerTest, OldFileThatIsALinkIsReplacedNotFollowed)
 {
     std::string victim = dir.path + "/victim";
