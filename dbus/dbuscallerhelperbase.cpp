@@ -4,8 +4,10 @@
 
 #include "dbus/dbuseventlistener.h"
 #include "dbus/variant.h"
+#include "linux/osconfiguration.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
+#include "worker/runtimedata.h"
 
 namespace nrv {
 
@@ -19,10 +21,12 @@ constexpr const char* kPropertyService = "org.freedesktop.NetworkManager";
 constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr int kPropertyTimeoutMs = 10000;
 
-// The listener belongs to the session's Linux configuration object. Until
-// that object holds one, proxies made from the session alone run without
-// signals; the explicit constructor hands a listener in.
-DBusEventListener* listenerOfSession(RuntimeData*) { return nullptr; }
+// The one listener of a run belongs to the session's Linux configuration
+// object, so every proxy of the session shares its connection and thread.
+DBusEventListener* listenerOfSession(RuntimeData* runtime) {
+    auto* configuration = dynamic_cast<OsConfiguration*>(runtime->getOsConfigurationObject());
+    return configuration != nullptr ? configuration->getDBusEventListener() : nullptr;
+}
 
 }  // namespace
 

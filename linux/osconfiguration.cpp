@@ -38,12 +38,17 @@ const char* const kSessionPropertiesPath = "./session.properties";
 }  // namespace
 
 OsConfiguration::OsConfiguration(RuntimeData* runtimeData)
-    : OsConfigurationBase(runtimeData)
+    : OsConfigurationBase(runtimeData), eventListener(runtimeData)
 {
     init();
 }
 
 OsConfiguration::~OsConfiguration() = default;
+
+DBusEventListener* OsConfiguration::getDBusEventListener()
+{
+    return &eventListener;
+}
 
 SettingHandlerBase* OsConfiguration::getNewSettingHandler(SettingElement* setting)
 {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dbus/dbuseventlistener.h"
 #include "os/osconfigurationbase.h"
 
 namespace nrv {
@@ -34,11 +35,14 @@ public:
     void populateValueOnlySettingIds() override;
     void populateDeprecatedSettingIds() override;
 
+    // The one signal listener of the run; it lives as long as this object.
+    DBusEventListener* getDBusEventListener();
     std::string getFinalConfigurationPath();
     void setCurrentCaCertificatePath(std::string path);
     std::string getCurrentCaCertificatePath();
 
 private:
+    DBusEventListener eventListener;
     std::string finalConfigurationPath;
     std::string currentCaCertificatePath;
 };

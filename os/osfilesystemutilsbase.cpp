@@ -305,7 +305,7 @@ bool OsFileSystemUtilsBase::createOldFile(std::string path, bool failuresAreErro
         log()->logError("The original file path provided to createOldFile() was empty!");
         return false;
     }
-    auto report = [this, failuresAreErrors](const std::string& line) {
+    auto report = [failuresAreErrors](const std::string& line) {
         if (failuresAreErrors) {
             log()->logError(line);
         } else {

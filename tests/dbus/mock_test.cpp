@@ -14,7 +14,9 @@
 #include "dbus/dbuseventlistener.h"
 #include "dbus/dbussignalinterface.h"
 #include "dbus/variant.h"
+#include "linux/osconfiguration.h"
 #include "tests/dbus/dbustestsupport.h"
+#include "worker/runtimedata.h"
 
 using nrv::DBusCallerHelperBase;
 using nrv::DBusEventListener;
@@ -241,4 +243,29 @@ TEST_F(MockTest, ProxyWithoutListenerOrServiceRefusesSubscriptions) {
     EXPECT_TRUE(log.contains("Unable to get our D-Bus event listener object!  One of the core objects was NULL!"));
     EXPECT_FALSE(fromSession.buildSystemDBusMessage("GetDevices"));
     EXPECT_TRUE(log.contains("No interface path name was provided while trying to build a system method call!"));
+}
+
+TEST_F(MockTest, ProxiesOfOneSessionShareTheListenerOfItsConfiguration) {
+    nrv::RuntimeData runtime;
+    class SessionProxy : public DBusCallerHelperBase {
+    public:
+        SessionProxy(nrv::RuntimeData* session, std::string path) : DBusCallerHelperBase(session) {
+            serviceName = kService;
+            objectPath = path;
+            dbusInterface = kDeviceInterface;
+        }
+    };
+    SessionProxy first(&runtime, wifi);
+    SessionProxy second(&runtime, wifi);
+    auto* configuration = dynamic_cast<nrv::OsConfiguration*>(runtime.getOsConfigurationObject());
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_EQ(first.getEventListener(), configuration->getDBusEventListener());
+    EXPECT_EQ(second.getEventListener(), first.getEventListener());
+
+    Recorder recorder;
+    ASSERT_TRUE(first.addListener("StateChanged", false, &recorder));
+    Proxy control(wifi, kMockInterface);
+    ASSERT_TRUE(emitStateChanged(control, wifi, 100));
+    ASSERT_TRUE(recorder.waitFor(1, 2000));
+    EXPECT_TRUE(first.removeListener("StateChanged", &recorder));
 }
