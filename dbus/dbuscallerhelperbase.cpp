@@ -77,8 +77,10 @@ bool DBusCallerHelperBase::areConnected(bool session) {
 
 // ---- Property reads ----
 
-bool DBusCallerHelperBase::getPropertyFromSystemBus(std::string path, std::string interface, std::string property,
-                                                    Variant** out, bool quiet) {
+// Checks the names and builds Properties.Get or Set up to the property name;
+// reads and writes share these steps and their log lines.
+bool DBusCallerHelperBase::startPropertyCall(const std::string& path, const std::string& interface,
+                                             const std::string& property, const char* method) {
     if (isEmpty(path)) {
         log()->logError("No interface path was provided while trying to read a system property from D-Bus!");
         return false;
@@ -95,7 +97,7 @@ bool DBusCallerHelperBase::getPropertyFromSystemBus(std::string path, std::strin
         log()->logError("Unable to connect to the system bus while attempting to get network information!");
         return false;
     }
-    if (!dbusHelper.createNewMessage(kPropertyService, path, kPropertiesInterface, "Get")) {
+    if (!dbusHelper.createNewMessage(kPropertyService, path, kPropertiesInterface, method)) {
         log()->logError("Unable to create the D-Bus command needed to query the network information!");
         return false;
     }
@@ -105,6 +107,14 @@ bool DBusCallerHelperBase::getPropertyFromSystemBus(std::string path, std::strin
     }
     if (!dbusHelper.addStringArg(property)) {
         log()->logError("Unable to add a property name string to our D-Bus system property request!");
+        return false;
+    }
+    return true;
+}
+
+bool DBusCallerHelperBase::getPropertyFromSystemBus(std::string path, std::string interface, std::string property,
+                                                    Variant** out, bool quiet) {
+    if (!startPropertyCall(path, interface, property, "Get")) {
         return false;
     }
     Variant* reply = nullptr;
@@ -491,32 +501,7 @@ bool DBusCallerHelperBase::getByteArrayResultFromSystemProperty(std::string prop
 
 bool DBusCallerHelperBase::setBoolPropertyToSystemBus(std::string path, std::string interface, std::string property,
                                                       bool value, bool quiet) {
-    if (isEmpty(path)) {
-        log()->logError("No interface path was provided while trying to read a system property from D-Bus!");
-        return false;
-    }
-    if (isEmpty(interface)) {
-        log()->logError("No object name was provided while trying to read a system property from D-Bus!");
-        return false;
-    }
-    if (isEmpty(property)) {
-        log()->logError("No property name was provided while trying to read a system property from D-Bus!");
-        return false;
-    }
-    if (!areConnected(false)) {
-        log()->logError("Unable to connect to the system bus while attempting to get network information!");
-        return false;
-    }
-    if (!dbusHelper.createNewMessage(kPropertyService, path, kPropertiesInterface, "Set")) {
-        log()->logError("Unable to create the D-Bus command needed to query the network information!");
-        return false;
-    }
-    if (!dbusHelper.addStringArg(interface)) {
-        log()->logError("Unable to add a string to our D-Bus system property request!");
-        return false;
-    }
-    if (!dbusHelper.addStringArg(property)) {
-        log()->logError("Unable to add a property name string to our D-Bus system property request!");
+    if (!startPropertyCall(path, interface, property, "Set")) {
         return false;
     }
     if (!dbusHelper.addVariantBoolArg(value)) {

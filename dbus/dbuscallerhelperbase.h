@@ -119,6 +119,8 @@ protected:
     std::string serviceName;
 
 private:
+    bool startPropertyCall(const std::string& path, const std::string& interface, const std::string& property,
+                           const char* method);
     // The steps the string, uint32, bool and byte readers share: Get, then
     // one element of the wanted kind, bare or inside a variant.
     struct ScalarTexts;
