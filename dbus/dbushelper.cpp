@@ -775,6 +775,33 @@ bool finishContainer(DBusMessageIter* container, DBusMessageIter* sub, bool writ
 
 }  // namespace
 
+bool DBusHelper::writeContainer(DBusMessageIter* container, int type, const char* signature, const char* openError,
+                                const char* closeError, const std::function<bool(DBusMessageIter*)>& fill) {
+    DBusMessageIter sub;
+    if (!dbus_message_iter_open_container(container, type, signature, &sub)) {
+        log()->logError(openError);
+        return false;
+    }
+    containerKinds.push_back(type);
+    bool written = fill(&sub);
+    containerKinds.pop_back();
+    if (!finishContainer(container, &sub, written, closeError)) return false;
+    removePathEntry();
+    return true;
+}
+
+bool DBusHelper::writeItems(DBusMessageIter* sub, unsigned int count,
+                            const std::function<Variant*(unsigned int)>& item, const std::string& kind) {
+    for (unsigned int index = 0; index < count; ++index) {
+        if (!routeVariantForParameterCreation(sub, item(index))) {
+            log()->logError("Unable to add " + kind + " item " + std::to_string(index) + " to our D-Bus message " +
+                            kind + "!");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DBusHelper::addVariantToDbusMessage(DBusMessageIter* container, Variant* node) {
     if (container == nullptr) {
         log()->logError("No D-Bus message iterator to work with while adding a variant to the D-Bus object!");
@@ -803,20 +830,13 @@ bool DBusHelper::addVariantToDbusMessage(DBusMessageIter* container, Variant* no
                         "no complete D-Bus type.");
         return false;
     }
-    DBusMessageIter sub;
-    if (!dbus_message_iter_open_container(container, DBUS_TYPE_VARIANT, signature.c_str(), &sub)) {
-        log()->logError("Unable to create a variant container to add to our D-Bus message!");
-        return false;
-    }
-    containerKinds.push_back(DBUS_TYPE_VARIANT);
-    bool written = routeVariantForParameterCreation(&sub, node->getVariant());
-    containerKinds.pop_back();
-    if (!written) log()->logError("Unable to add the Variant data to our D-Bus message!");
-    if (!finishContainer(container, &sub, written, "Unable to close the variant contained in our D-Bus message!")) {
-        return false;
-    }
-    removePathEntry();
-    return true;
+    return writeContainer(container, DBUS_TYPE_VARIANT, signature.c_str(),
+                          "Unable to create a variant container to add to our D-Bus message!",
+                          "Unable to close the variant contained in our D-Bus message!", [&](DBusMessageIter* sub) {
+                              if (routeVariantForParameterCreation(sub, node->getVariant())) return true;
+                              log()->logError("Unable to add the Variant data to our D-Bus message!");
+                              return false;
+                          });
 }
 
 bool DBusHelper::addVariantStructToDbusMessage(DBusMessageIter* container, Variant* node) {
@@ -845,23 +865,12 @@ bool DBusHelper::addVariantStructToDbusMessage(DBusMessageIter* container, Varia
         return false;
     }
     addPath("{struct " + signature + "}");
-    DBusMessageIter sub;
-    if (!dbus_message_iter_open_container(container, DBUS_TYPE_STRUCT, nullptr, &sub)) {
-        log()->logError("Unable to create a D-Bus struct container to send!");
-        return false;
-    }
-    containerKinds.push_back(DBUS_TYPE_STRUCT);
-    bool written = true;
-    for (unsigned int index = 0; written && index < node->getStructLength(); ++index) {
-        if (!routeVariantForParameterCreation(&sub, node->getFromStructIndex(index))) {
-            log()->logError("Unable to add struct item " + std::to_string(index) + " to our D-Bus message struct!");
-            written = false;
-        }
-    }
-    containerKinds.pop_back();
-    if (!finishContainer(container, &sub, written, "Unable to close the D-Bus struct container to send!")) return false;
-    removePathEntry();
-    return true;
+    return writeContainer(container, DBUS_TYPE_STRUCT, nullptr, "Unable to create a D-Bus struct container to send!",
+                          "Unable to close the D-Bus struct container to send!", [&](DBusMessageIter* sub) {
+                              return writeItems(sub, node->getStructLength(),
+                                                [&](unsigned int index) { return node->getFromStructIndex(index); },
+                                                "struct");
+                          });
 }
 
 bool DBusHelper::addVariantArrayToDbusMessage(DBusMessageIter* container, Variant* node) {
@@ -897,23 +906,12 @@ bool DBusHelper::addVariantArrayToDbusMessage(DBusMessageIter* container, Varian
             return false;
         }
     }
-    DBusMessageIter sub;
-    if (!dbus_message_iter_open_container(container, DBUS_TYPE_ARRAY, element.c_str(), &sub)) {
-        log()->logError("Unable to create a D-Bus array container to send!");
-        return false;
-    }
-    containerKinds.push_back(DBUS_TYPE_ARRAY);
-    bool written = true;
-    for (unsigned int index = 0; written && index < node->getArrayLength(); ++index) {
-        if (!routeVariantForParameterCreation(&sub, node->getFromArrayIndex(index))) {
-            log()->logError("Unable to add array item " + std::to_string(index) + " to our D-Bus message array!");
-            written = false;
-        }
-    }
-    containerKinds.pop_back();
-    if (!finishContainer(container, &sub, written, "Unable to close the D-Bus array container to send!")) return false;
-    removePathEntry();
-    return true;
+    return writeContainer(container, DBUS_TYPE_ARRAY, element.c_str(), "Unable to create a D-Bus array container to send!",
+                          "Unable to close the D-Bus array container to send!", [&](DBusMessageIter* sub) {
+                              return writeItems(sub, node->getArrayLength(),
+                                                [&](unsigned int index) { return node->getFromArrayIndex(index); },
+                                                "array");
+                          });
 }
 
 bool DBusHelper::addVariantStringKeyedDictionaryToDbusMessage(DBusMessageIter* container, Variant* node) {
@@ -947,26 +945,18 @@ bool DBusHelper::addVariantStringKeyedDictionaryToDbusMessage(DBusMessageIter* c
                         "The key isn't valid UTF-8.");
         return false;
     }
-    DBusMessageIter sub;
-    if (!dbus_message_iter_open_container(container, DBUS_TYPE_DICT_ENTRY, nullptr, &sub)) {
-        log()->logError("Unable to add a keyed dictionary container to our D-Bus message!");
-        return false;
-    }
-    containerKinds.push_back(DBUS_TYPE_DICT_ENTRY);
-    bool written = true;
-    std::unique_ptr<char, decltype(&free)> copy(strdup(key.c_str()), &free);
-    const char* keyText = copy.get();
-    if (!copy || !dbus_message_iter_append_basic(&sub, DBUS_TYPE_STRING, &keyText)) {
-        log()->logError("Unable to add the string portion of our string keyed dictionary entry to the D-Bus message!");
-        written = false;
-    }
-    if (written) written = routeVariantForParameterCreation(&sub, node->getDictionary());
-    containerKinds.pop_back();
-    if (!finishContainer(container, &sub, written, "Unable to close the string keyed dictionary D-Bus container!")) {
-        return false;
-    }
-    removePathEntry();
-    return true;
+    return writeContainer(
+        container, DBUS_TYPE_DICT_ENTRY, nullptr, "Unable to add a keyed dictionary container to our D-Bus message!",
+        "Unable to close the string keyed dictionary D-Bus container!", [&](DBusMessageIter* sub) {
+            std::unique_ptr<char, decltype(&free)> copy(strdup(key.c_str()), &free);
+            const char* keyText = copy.get();
+            if (!copy || !dbus_message_iter_append_basic(sub, DBUS_TYPE_STRING, &keyText)) {
+                log()->logError(
+                    "Unable to add the string portion of our string keyed dictionary entry to the D-Bus message!");
+                return false;
+            }
+            return routeVariantForParameterCreation(sub, node->getDictionary());
+        });
 }
 
 }  // namespace nrv

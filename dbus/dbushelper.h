@@ -3,6 +3,7 @@
 
 #include <dbus/dbus.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,15 @@ private:
     bool appendLeaf(DBusMessageIter* container, int type, const void* value, const char* label,
                     const char* appendError);
     bool appendCachedString(int type, const std::string& text);
+    // Opens a container of the type in container, lets fill write its contents, then closes it
+    // (abandons it when fill fails) and drops the path entry the caller added for it. The texts
+    // are the lines logged when the container cannot be opened or closed.
+    bool writeContainer(DBusMessageIter* container, int type, const char* signature, const char* openError,
+                        const char* closeError, const std::function<bool(DBusMessageIter*)>& fill);
+    // Writes count items into an open struct or array, stopping at the first one that fails;
+    // kind ("struct", "array") names the container in the line logged for it.
+    bool writeItems(DBusMessageIter* sub, unsigned int count, const std::function<Variant*(unsigned int)>& item,
+                    const std::string& kind);
 
     DBusMessage* request = nullptr;
     dbus_uint32_t serial = 0;

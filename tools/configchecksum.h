@@ -1,14 +1,11 @@
-// The checksum of network_config.xml: which part of the file the keyed
-// digest covers, and how the <checksum> element carries it. Shared by
-// nrvtool and its tests (header only: every .cpp in tools/ is a program).
+// The checksum of network_config.xml as the tool writes it: the digest the
+// worker's check expects, and how the <checksum> element carries it. Shared
+// by nrvtool and its tests (header only: every .cpp in tools/ is a program).
 #pragma once
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "util/encoder.h"
-#include "util/stringtools.h"
+#include "worker/validateconfiguration.h"
 
 namespace nrv {
 
@@ -22,31 +19,23 @@ public:
     // Whether the text has a section to digest: a "<content>" that no
     // "</content>" precedes. The check fails every text without one.
     static bool hasSection(const std::string& text) {
-        std::size_t open = text.find(kContentOpen);
-        if (open == std::string::npos) return false;
-        std::size_t close = text.find(kContentClose);
-        return close == std::string::npos || close >= open + std::string(kContentOpen).size();
+        std::string slice;
+        return ValidateConfiguration::checksummedSlice(text, slice);
     }
 
-    // The text between the first "<content>" and the first "</content>"
-    // (to the end of the text when there is no closing tag), with every
-    // " & " written " &amp; "; empty when there is no section.
+    // The part of the text the digest covers, as the check reads it; empty
+    // when there is no section.
     static std::string checksummedSlice(const std::string& text) {
-        if (!hasSection(text)) return std::string();
-        std::size_t begin = text.find(kContentOpen) + std::string(kContentOpen).size();
-        std::size_t end = text.find(kContentClose);
-        if (end == std::string::npos) end = text.size();
-        return StringTools::replaceInString(text.substr(begin, end - begin), " & ", " &amp; ", true, false);
+        std::string slice;
+        return ValidateConfiguration::checksummedSlice(text, slice) ? slice : std::string();
     }
 
-    // The keyed digest of the slice (32 lower-case hexadecimal characters),
-    // or the empty text when there is no section or the encoder fails. Like
-    // the check, it reads the slice as a C string: a NUL byte ends it.
+    // The keyed digest the check expects (32 lower-case hexadecimal
+    // characters), or the empty text when there is no section or the
+    // encoder fails.
     static std::string digest(const std::string& text) {
-        if (!hasSection(text)) return std::string();
-        Encoder encoder;
-        std::unique_ptr<char, decltype(&free)> result(encoder.encode(checksummedSlice(text).c_str()), &free);
-        return result ? std::string(result.get()) : std::string();
+        std::string sum;
+        return ValidateConfiguration::checksumDigest(text, sum) ? sum : std::string();
     }
 
     // The text with its checksum element holding the digest: the first

@@ -21,11 +21,9 @@ struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }
 };
 
-// The digested part of the document: the bytes between the first <content>
-// and the first </content>, or to the end of the text when the section is not
-// closed. False when the text has no usable section at all; the caller treats
-// that as a mismatch, never as a reason to digest something else.
-bool contentSlice(const std::string& text, std::string& slice)
+}  // namespace
+
+bool ValidateConfiguration::checksummedSlice(const std::string& text, std::string& slice)
 {
     std::size_t open = text.find(kContentOpen);
     if (open == std::string::npos) {
@@ -33,19 +31,33 @@ bool contentSlice(const std::string& text, std::string& slice)
     }
     std::size_t begin = open + kContentOpen.size();
     std::size_t close = text.find(kContentClose);
+    std::string section;
     if (close == std::string::npos) {
-        slice = text.substr(begin);
-        return true;
-    }
-    if (close < begin) {
+        section = text.substr(begin);
+    } else if (close < begin) {
         // A closing tag ahead of the opening one: no section to digest.
         return false;
+    } else {
+        section = text.substr(begin, close - begin);
     }
-    slice = text.substr(begin, close - begin);
+    slice = StringTools::replaceInString(section, " & ", " &amp; ", true, false);
     return true;
 }
 
-}  // namespace
+bool ValidateConfiguration::checksumDigest(const std::string& text, std::string& digest)
+{
+    std::string slice;
+    if (!checksummedSlice(text, slice)) {
+        return false;
+    }
+    Encoder encoder;
+    std::unique_ptr<char, FreeDeleter> result(encoder.encode(slice.c_str()));
+    if (result == nullptr) {
+        return false;
+    }
+    digest = result.get();
+    return true;
+}
 
 ValidateConfiguration::ValidateConfiguration(RuntimeData* runtimeData, std::string configurationFilePath,
                                              std::string configurationText, NetworkElement* configurationRoot)
@@ -92,16 +104,8 @@ bool ValidateConfiguration::checksumIsValid()
         return false;
     }
 
-    std::string slice;
-    bool matched = false;
-    if (contentSlice(source, slice)) {
-        // The server digests the section with a bare " & " written as an entity.
-        slice = StringTools::replaceInString(slice, " & ", " &amp; ", true, false);
-        Encoder encoder;
-        // The digest takes a C string: a NUL byte inside the section ends it.
-        std::unique_ptr<char, FreeDeleter> digest(encoder.encode(slice.c_str()));
-        matched = digest != nullptr && configurationRoot->mChecksum == std::string(digest.get());
-    }
+    std::string digest;
+    bool matched = checksumDigest(source, digest) && configurationRoot->mChecksum == digest;
 
     if (!matched) {
         logger->logWarning("Configuration file checksum check failed!");

@@ -25,6 +25,17 @@ public:
     ValidateConfiguration(RuntimeData* runtimeData, std::string configurationFilePath,
                           std::string configurationText, NetworkElement* configurationRoot);
 
+    // The part of a configuration text the checksum covers: the bytes between the first
+    // "<content>" and the first "</content>" (to the end of the text when the section is not
+    // closed), with every " & " written " &amp; " as the server digests it. False when the
+    // text has no usable section; callers treat that as a mismatch, never as a reason to
+    // digest something else.
+    static bool checksummedSlice(const std::string& text, std::string& slice);
+    // The keyed digest of that part (32 lower-case hexadecimal characters). False when there
+    // is no section or the encoder fails. The encoder takes a C string: a NUL byte inside the
+    // section ends it.
+    static bool checksumDigest(const std::string& text, std::string& digest);
+
     void runValidationChecks();
     bool checksumIsValid();
     int isDataValid(bool result);

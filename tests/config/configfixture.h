@@ -14,6 +14,7 @@
 
 #include "config/configparser.h"
 #include "config/networkelement.h"
+#include "tests/support/scratchdir.h"
 #include "tests/util/capturedlog.h"
 #include "worker/libnrvworkercallbacks.h"
 #include "worker/runtimedata.h"
@@ -36,10 +37,7 @@ public:
 
 inline std::string readFixture(const std::string& name)
 {
-    std::ifstream in(std::string(NRV_TEST_SOURCE_DIR) + "/data/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return nrvtest::readFile(std::string(NRV_TEST_SOURCE_DIR) + "/data/" + name);
 }
 
 // One parse of a document written to a file of its own; the tree is kept by the fixture.

@@ -3,6 +3,7 @@
 #include "config/xmldata.h"
 #include "config/xmldatautils.h"
 #include "config/xmlparser.h"
+#include "tests/support/scratchdir.h"
 #include "tests/util/capturedlog.h"
 
 #include <gtest/gtest.h>
@@ -158,13 +159,10 @@ TEST(XmlWriterTest, WritesFiles) {
     CapturedLog log;
     XmlWriter writer;
     std::unique_ptr<XmlData> root = smallTree();
-    const std::string path = std::string(NRV_TEST_BINARY_DIR) + "/written-" + std::to_string(getpid()) + ".xml";
+    nrvtest::ScratchDir dir("xmlwriter");
+    const std::string path = dir / "written.xml";
     ASSERT_TRUE(writer.write(root.get(), path));
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    std::remove(path.c_str());
-    EXPECT_EQ(content.str(), writer.writeToString(root.get()) + "\n");
+    EXPECT_EQ(nrvtest::readFile(path), writer.writeToString(root.get()) + "\n");
 
     log.mark();
     EXPECT_FALSE(writer.write(root.get(), " "));

@@ -13,22 +13,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/scratchdir.h"
+
 namespace {
 
 using nrv::OsExecuteCommand;
+using nrvtest::pathExists;
+using nrvtest::readFile;
 
 const std::string kStubs = NRV_TEST_SOURCE_DIR "/stubs";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
-}
 
 // Hostile texts that must reach a program as one unchanged argument.
 const char* const kHostile[] = {
@@ -50,9 +43,8 @@ const char* const kHostile[] = {
 class CommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/nrvcmdtestXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        dir = scratch.path();
         ASSERT_EQ(chdir(dir.c_str()), 0);  // so that a stray "touch TOUCHED" would land here
         stubLog = dir + "/stub.log";
         oldPath = getenv("PATH") ? getenv("PATH") : "";
@@ -62,12 +54,11 @@ protected:
     }
     void TearDown() override {
         setenv("PATH", oldPath.c_str(), 1);
-        EXPECT_FALSE(exists(dir + "/TOUCHED")) << "a quoted value ran as a command";
+        EXPECT_FALSE(pathExists(dir + "/TOUCHED")) << "a quoted value ran as a command";
         ASSERT_EQ(chdir("/"), 0);
-        std::string command = "rm -rf '" + dir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
     }
 
+    nrvtest::ScratchDir scratch{"cmd"};
     std::string dir;
     std::string stubLog;
     std::string oldPath;
@@ -118,7 +109,7 @@ TEST_F(CommandTest, CaptureFilesArePrivateAndRemoved) {
     EXPECT_EQ(path.rfind("/tmp/cmdstdout", 0), 0u) << path;
     EXPECT_EQ(path.substr(path.size() - 4), ".txt");
     EXPECT_EQ(mode, "600");
-    EXPECT_FALSE(exists(path));
+    EXPECT_FALSE(pathExists(path));
 }
 
 TEST_F(CommandTest, QuotedWordsReachTheProgramUnchanged) {
@@ -168,7 +159,7 @@ TEST_F(CommandTest, KillallResults) {
 TEST_F(CommandTest, KillallAsAdminRunsNothing) {
     OsExecuteCommand command(nullptr);
     EXPECT_FALSE(command.killProcessByName("firefox", true));
-    EXPECT_FALSE(exists(stubLog));
+    EXPECT_FALSE(pathExists(stubLog));
 }
 
 TEST_F(CommandTest, ProcessLookupByCommandName) {
@@ -194,10 +185,10 @@ TEST_F(CommandTest, BackgroundStart) {
     std::ofstream(script) << "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n";
     ASSERT_EQ(chmod(script.c_str(), 0700), 0);
     EXPECT_TRUE(command.executeBinaryNoWait(script, false));
-    for (int i = 0; i < 100 && !exists(dir + "/started"); ++i) {
+    for (int i = 0; i < 100 && !pathExists(dir + "/started"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_TRUE(exists(dir + "/started"));
+    EXPECT_TRUE(pathExists(dir + "/started"));
     EXPECT_EQ(command.getLastReturnCode(), -1);
 }
 
@@ -223,7 +214,7 @@ TEST_F(CommandTest, TemporaryScripts) {
 
     EXPECT_TRUE(command.deleteExecutableScript(first));
     EXPECT_TRUE(command.deleteExecutableScript(second));
-    EXPECT_FALSE(exists(first));
+    EXPECT_FALSE(pathExists(first));
     EXPECT_FALSE(command.deleteExecutableScript(first));
 }
 

@@ -1,6 +1,5 @@
 #include "linux/osfilesystemutils.h"
 
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,38 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratchdir.h"
 #include "tests/util/capturedlog.h"
 
 namespace nrv {
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = std::string(NRV_TEST_BINARY_DIR) + "/fsXXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        path = mkdtemp(buffer.data());
-    }
-    ~TempDir()
-    {
-        nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
-             FTW_DEPTH | FTW_PHYS);
-    }
-    std::string path;
-};
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using nrvtest::readFile;
 
 class OsFileSystemUtilsTest : public ::testing::Test {
 protected:
     void TearDown() override { unsetenv("HOME"); }
-    TempDir dir;
+    nrvtest::ScratchDir dir{"fs"};
     OsFileSystemUtils fs;
     test::CapturedLog log;
 };
@@ -110,7 +89,7 @@ TEST_F(OsFileSystemUtilsTest, UserNameIsTheThirdPieceOfThePath)
 
 TEST_F(OsFileSystemUtilsTest, DesktopDirectoryMustExistAndIsNotCreated)
 {
-    std::string home = dir.path + "/home/bob";
+    std::string home = dir.path() + "/home/bob";
     ASSERT_EQ(system(("mkdir -p '" + home + "'").c_str()), 0);
     setenv("HOME", home.c_str(), 1);
     log.mark();
@@ -138,19 +117,19 @@ TEST_F(OsFileSystemUtilsTest, FixedDirectories)
 
 TEST_F(OsFileSystemUtilsTest, AbsolutePathResolvesLinksAndDots)
 {
-    ASSERT_EQ(mkdir((dir.path + "/real").c_str(), 0700), 0);
-    ASSERT_EQ(symlink((dir.path + "/real").c_str(), (dir.path + "/link").c_str()), 0);
+    ASSERT_EQ(mkdir((dir.path() + "/real").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((dir.path() + "/real").c_str(), (dir.path() + "/link").c_str()), 0);
     char resolved[4096];
-    ASSERT_NE(realpath(dir.path.c_str(), resolved), nullptr);
+    ASSERT_NE(realpath(dir.path().c_str(), resolved), nullptr);
     std::string base = resolved;
     struct Case {
         std::string in;
         std::string want;
     };
     const Case cases[] = {
-        {dir.path + "/link", base + "/real"},
-        {dir.path + "/real/../real/.", base + "/real"},
-        {dir.path + "/missing", ""},
+        {dir.path() + "/link", base + "/real"},
+        {dir.path() + "/real/../real/.", base + "/real"},
+        {dir.path() + "/missing", ""},
         {"", ""},
         {"  ", ""},
     };
@@ -162,16 +141,16 @@ TEST_F(OsFileSystemUtilsTest, AbsolutePathResolvesLinksAndDots)
 
 TEST_F(OsFileSystemUtilsTest, AppendStringToFileAddsLines)
 {
-    std::string path = dir.path + "/append.txt";
+    std::string path = dir.path() + "/append.txt";
     EXPECT_TRUE(fs.appendStringToFile(path, "A"));
     EXPECT_TRUE(fs.appendStringToFile(path, "B"));
     EXPECT_EQ(readFile(path), "A\nB\n");
 
-    EXPECT_TRUE(fs.appendStringToFile(dir.path + "\\back!slash.txt", "C"));
-    EXPECT_EQ(readFile(dir.path + "/backslash.txt"), "C\n");
+    EXPECT_TRUE(fs.appendStringToFile(dir.path() + "\\back!slash.txt", "C"));
+    EXPECT_EQ(readFile(dir.path() + "/backslash.txt"), "C\n");
 
     log.mark();
-    EXPECT_FALSE(fs.appendStringToFile(dir.path + "/missing/x.txt", "A"));
+    EXPECT_FALSE(fs.appendStringToFile(dir.path() + "/missing/x.txt", "A"));
     EXPECT_FALSE(fs.appendStringToFile(" ", "A"));
     EXPECT_EQ(log.errors(), std::vector<std::string>{"The path to write a string to was empty!"});
 }

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override { SystemPaths::reset(); }
 
-    std::string log() { return nrvtest::readWholeFile(logPath); }
+    std::string log() { return nrvtest::readFile(logPath); }
 
     nrvtest::ScratchDir scratch;
     std::string logPath;

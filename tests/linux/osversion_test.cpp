@@ -2,6 +2,7 @@
 #include "linux/linuxversionhelper.h"
 #include "linux/osversion.h"
 #include "linux/systempaths.h"
+#include "tests/support/scratchdir.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
 
@@ -157,10 +158,8 @@ TEST_F(OsVersionTest, FixedAnswers) {
 }
 
 TEST_F(OsVersionTest, ComputerNameIsMaskedWholeAndUndecorated) {
-    char logPath[] = "/tmp/nrvosversionlogXXXXXX";
-    const int fd = mkstemp(logPath);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    nrvtest::ScratchDir dir("osversion");
+    const std::string logPath = dir / "test.log";
     ASSERT_TRUE(nrv::Logger::getInstance()->create(logPath, "OsVersionTest", "1"));
 
     SystemPaths::set(File::Hostname, fixture("hostname-dotted"));
@@ -168,11 +167,7 @@ TEST_F(OsVersionTest, ComputerNameIsMaskedWholeAndUndecorated) {
     EXPECT_EQ(version.getComputerName(), "host-7.corp.example.org");
     nrv::Logger::getInstance()->logInfo("seen host-7.corp.example.org and host-7 alone");
 
-    std::ifstream in(logPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    unlink(logPath);
-    const std::string logged = text.str();
+    const std::string logged = nrvtest::readFile(logPath);
     EXPECT_NE(logged.find("seen [ComputerName]"), std::string::npos) << logged;
     EXPECT_NE(logged.find("and [ComputerName] alone"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("host-7"), std::string::npos) << logged;

@@ -1,8 +1,5 @@
 // The Ubuntu 17.04 MAC-randomisation check on fixture NetworkManager configurations.
-#include "linux/systempaths.h"
 #include "linux/ubuntu1704macrandomizationcheck.h"
-#include "os/networkinterfacedata.h"
-#include "worker/runtimedata.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +8,11 @@
 #include <string>
 
 #include <unistd.h>
+
+#include "linux/systempaths.h"
+#include "os/networkinterfacedata.h"
+#include "tests/support/scratchdir.h"
+#include "worker/runtimedata.h"
 
 namespace {
 
@@ -56,14 +58,13 @@ TEST_F(MacRandomizationTest, SettingFoundInFiles) {
 }
 
 TEST_F(MacRandomizationTest, EmptyConfDirectoryCountsAsAbsent) {
-    char pattern[] = "/tmp/nrvconfdXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    nrvtest::ScratchDir confd("confd");
+    ASSERT_FALSE(confd.path().empty());
     SystemPaths::set(File::NetworkManagerConf, fixture("nm-main-yes/NetworkManager.conf"));
-    SystemPaths::set(File::NetworkManagerConfDir, pattern);
+    SystemPaths::set(File::NetworkManagerConfDir, confd.path());
     Ubuntu1704MacRandomizationCheck check(nullptr);
-    EXPECT_TRUE(check.getFilesInDirectory(pattern).empty());
+    EXPECT_TRUE(check.getFilesInDirectory(confd.path()).empty());
     EXPECT_FALSE(check.networkManagerHasSetting());
-    rmdir(pattern);
 }
 
 TEST_F(MacRandomizationTest, DirectoryListing) {

@@ -17,46 +17,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/scratchdir.h"
+
 namespace nrvtest {
 
 inline std::string thisDirectory() {
     std::string file = __FILE__;
     return file.substr(0, file.rfind('/'));
 }
-
-inline std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline bool pathExists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
-}
-
-// A private scratch directory, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char pattern[] = "/tmp/nrvtestXXXXXX";
-        const char* made = mkdtemp(pattern);
-        path_ = made != nullptr ? made : "";
-    }
-    ~ScratchDir() {
-        if (!path_.empty()) {
-            std::string command = "rm -rf '" + path_ + "'";
-            if (system(command.c_str()) != 0) {
-                // Nothing more to do in a destructor.
-            }
-        }
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // A self-signed certificate for 127.0.0.1 and localhost, which is its own CA bundle.
 inline bool makeCertificate(const std::string& certPath, const std::string& keyPath, const std::string& name) {

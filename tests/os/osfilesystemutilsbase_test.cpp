@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,29 +18,14 @@
 #include <vector>
 
 #include "linux/osfilesystemutils.h"
+#include "tests/support/scratchdir.h"
 #include "tests/util/capturedlog.h"
 #include "util/textcodec.h"
 
 namespace nrv {
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = std::string(NRV_TEST_BINARY_DIR) + "/fsXXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        path = mkdtemp(buffer.data());
-    }
-    ~TempDir()
-    {
-        nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
-             FTW_DEPTH | FTW_PHYS);
-    }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
+using nrvtest::readFile;
 
 class TestFileSystem : public OsFileSystemUtils {
 public:
@@ -52,12 +36,6 @@ public:
     std::string home;
     std::string current;
 };
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void writeRaw(const std::string& path, const std::string& bytes)
 {
@@ -147,7 +125,7 @@ private:
 
 class FileSystemBaseTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    nrvtest::ScratchDir dir{"fs"};
     OsFileSystemUtils fs;
     test::CapturedLog log;
 };
@@ -160,7 +138,7 @@ TEST_F(FileSystemBaseTest, CheckDirectoryExistsAnswersThreeWays)
         int want;
     };
     const Case cases[] = {
-        {dir.path, 1}, {dir / "missing", 0}, {dir / "file", -1}, {dir / "file/below", -1}, {" \t", -1}, {"", -1},
+        {dir.path(), 1}, {dir / "missing", 0}, {dir / "file", -1}, {dir / "file/below", -1}, {" \t", -1}, {"", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -179,11 +157,11 @@ TEST_F(FileSystemBaseTest, DirectoryExistsCreatesMissingPiecesOnRequest)
     log.mark();
     EXPECT_TRUE(fs.directoryExists(deep, true));
     EXPECT_EQ(modeOf(dir / "a/b/c"), 0770u);
-    EXPECT_TRUE(log.contains("*DEBUG* Created directory '" + dir.path + "/a'."));
+    EXPECT_TRUE(log.contains("*DEBUG* Created directory '" + dir.path() + "/a'."));
     EXPECT_TRUE(log.contains("*DEBUG* The path '" + deep + "' was found!"));
 
     // Backslashes and doubled trailing slashes.
-    std::string windowsStyle = dir.path + "\\x\\y\\\\";
+    std::string windowsStyle = dir.path() + "\\x\\y\\\\";
     EXPECT_TRUE(fs.directoryExists(windowsStyle, true));
     EXPECT_TRUE(exists(dir / "x/y"));
     umask(previous);
@@ -211,12 +189,12 @@ TEST_F(FileSystemBaseTest, FileExistsForAnythingReadable)
 {
     writeRaw(dir / "file", "x");
     EXPECT_TRUE(fs.fileExists(dir / "file"));
-    EXPECT_TRUE(fs.fileExists(dir.path));
+    EXPECT_TRUE(fs.fileExists(dir.path()));
     EXPECT_FALSE(fs.fileExists(dir / "missing"));
     EXPECT_FALSE(fs.fileExists(""));
     std::vector<std::string> lines = readable(log);
-    EXPECT_TRUE(has(lines, "*DEBUG* File '" + dir.path + "/file' exists!"));
-    EXPECT_TRUE(has(lines, "*DEBUG* File '" + dir.path + "/missing' does *NOT* exist."));
+    EXPECT_TRUE(has(lines, "*DEBUG* File '" + dir.path() + "/file' exists!"));
+    EXPECT_TRUE(has(lines, "*DEBUG* File '" + dir.path() + "/missing' does *NOT* exist."));
 }
 
 TEST_F(FileSystemBaseTest, CreateOldFileRollsAndReplacesTheOlderRoll)
@@ -271,9 +249,9 @@ TEST_F(FileSystemBaseTest, DeleteFileAndDirectory)
 
     log.mark();
     EXPECT_FALSE(fs.deleteFile(dir / "file"));
-    EXPECT_EQ(log.errors(), (std::vector<std::string>{"Unable to delete the file : " + dir.path + "/file",
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{"Unable to delete the file : " + dir.path() + "/file",
                                                       "   OS error string : No such file or directory"}));
-    EXPECT_FALSE(log.contains("*DEBUG* The file '" + dir.path + "/file' was removed."));
+    EXPECT_FALSE(log.contains("*DEBUG* The file '" + dir.path() + "/file' was removed."));
 
     ASSERT_EQ(mkdir((dir / "d").c_str(), 0700), 0);
     writeRaw(dir / "d/inside", "x");
@@ -299,7 +277,7 @@ TEST_F(FileSystemBaseTest, WriteStringToFileWritesTheTextAndOneLineFeed)
         EXPECT_EQ(readFile(dir / "out.txt"), c.want);
     }
     // Nothing is left beside the file.
-    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(FileSystemBaseTest, WrittenNamesLoseInvalidCharacters)
@@ -346,17 +324,17 @@ TEST_F(FileSystemBaseTest, ShortWritesFailAndLeaveTheEarlierFile)
     EXPECT_FALSE(dataWritten);
     EXPECT_EQ(readFile(dir / "text.txt"), "good text\n");
     EXPECT_EQ(readFile(dir / "data.bin"), "good data");
-    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"data.bin", "text.txt"}));
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"data.bin", "text.txt"}));
 }
 
 TEST_F(FileSystemBaseTest, WritesIntoAMissingDirectoryFail)
 {
     EXPECT_FALSE(fs.writeStringToFile(dir / "missing/out.txt", "x"));
     EXPECT_FALSE(fs.writeBinaryToFile(dir / "missing/out.bin", "x", 1));
-    EXPECT_FALSE(fs.writeStringToFile(dir.path + "/", "x"));
+    EXPECT_FALSE(fs.writeStringToFile(dir.path() + "/", "x"));
     EXPECT_FALSE(fs.writeStringToFile("", "x"));
     EXPECT_FALSE(fs.writeBinaryToFile(" ", "x", 1));
-    EXPECT_TRUE(has(readable(log), "*DEBUG* Failed to write file to temporary file path : " + dir.path +
+    EXPECT_TRUE(has(readable(log), "*DEBUG* Failed to write file to temporary file path : " + dir.path() +
                                        "/missing/out.txt"));
 }
 
@@ -392,7 +370,7 @@ TEST_F(FileSystemBaseTest, ReadFileToStringEndsEveryLineWithALineFeed)
     log.mark();
     EXPECT_EQ(fs.readFileToString(dir / "missing"), "");
     EXPECT_EQ(log.errors(),
-              (std::vector<std::string>{"Unable to open the file '" + dir.path + "/missing' for reading!  Error : 2",
+              (std::vector<std::string>{"Unable to open the file '" + dir.path() + "/missing' for reading!  Error : 2",
                                         "   Error string : No such file or directory"}));
     EXPECT_EQ(fs.readFileToString(""), "");
 }
@@ -400,10 +378,10 @@ TEST_F(FileSystemBaseTest, ReadFileToStringEndsEveryLineWithALineFeed)
 TEST_F(FileSystemBaseTest, ReadFileToStringReturnsNothingAfterAReadError)
 {
     // Reading a directory fails after the open succeeds.
-    EXPECT_EQ(fs.readFileToString(dir.path), "");
+    EXPECT_EQ(fs.readFileToString(dir.path()), "");
     std::vector<std::string> errors = log.errors();
     ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.front(), "Error reading the file : " + dir.path);
+    EXPECT_EQ(errors.front(), "Error reading the file : " + dir.path());
 }
 
 TEST_F(FileSystemBaseTest, ReadBinaryFileToPointerHandsOutTheBytes)
@@ -431,36 +409,36 @@ TEST_F(FileSystemBaseTest, ReadBinaryFileToPointerHandsOutTheBytes)
 TEST_F(FileSystemBaseTest, WriteProbeTouchesNoExistingFile)
 {
     writeRaw(dir / "testfile.txt", "someone else's");
-    EXPECT_TRUE(fs.isPathWriteable(dir.path));
+    EXPECT_TRUE(fs.isPathWriteable(dir.path()));
     EXPECT_EQ(readFile(dir / "testfile.txt"), "someone else's");
-    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"testfile.txt"});
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"testfile.txt"});
 
     writeRaw(dir / "file", "x");
     EXPECT_FALSE(fs.isPathWriteable(dir / "missing"));
     EXPECT_FALSE(fs.isPathWriteable(dir / "file"));
     EXPECT_FALSE(fs.isPathWriteable(""));
-    EXPECT_TRUE(log.contains("*DEBUG* Failed to write our test file.  The path '" + dir.path +
+    EXPECT_TRUE(log.contains("*DEBUG* Failed to write our test file.  The path '" + dir.path() +
                              "/missing' cannot be written to!"));
 }
 
 TEST_F(FileSystemBaseTest, TemporaryFilesAreUniquePrivateAndStayInTheirDirectory)
 {
     TestFileSystem temp;
-    temp.temporary = dir.path + "/";
+    temp.temporary = dir.path() + "/";
     for (const char* refused : {"x/y", "x\\y", "..", ".", "/abs", "  "}) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(temp.getTempFilePath(refused), "");
     }
     std::string first = temp.getTempFilePath("my!file.txt");
     std::string second = temp.getTempFilePath("my!file.txt");
-    EXPECT_TRUE(shaped(first, dir.path + "/myfile.", 6, ".txt")) << first;
+    EXPECT_TRUE(shaped(first, dir.path() + "/myfile.", 6, ".txt")) << first;
     EXPECT_NE(first, second);
     EXPECT_EQ(modeOf(first), 0600u);
     EXPECT_EQ(readFile(first), "");
     EXPECT_TRUE(log.contains("*DEBUG* Temp file to write : " + first));
 
     std::string script = temp.writeStringToTempFile("tempscript.sh", "echo hi");
-    EXPECT_TRUE(shaped(script, dir.path + "/tempscript.", 6, ".sh")) << script;
+    EXPECT_TRUE(shaped(script, dir.path() + "/tempscript.", 6, ".sh")) << script;
     EXPECT_EQ(readFile(script), "echo hi\n");
     EXPECT_EQ(modeOf(script), 0600u);
 
@@ -472,23 +450,23 @@ TEST_F(FileSystemBaseTest, TemporaryFilesAreUniquePrivateAndStayInTheirDirectory
 
 TEST_F(FileSystemBaseTest, TemporaryFilesFallBackToHomeThenCurrentDirectory)
 {
-    TempDir home;
-    TempDir current;
+    nrvtest::ScratchDir home{"fs"};
+    nrvtest::ScratchDir current{"fs"};
     TestFileSystem temp;
     temp.temporary = dir / "not-there/";
-    temp.home = home.path + "/";
-    temp.current = current.path + "/";
+    temp.home = home.path() + "/";
+    temp.current = current.path() + "/";
 
     log.mark();
     std::string path = temp.writeStringToTempFile("x.txt", "in home");
-    EXPECT_EQ(path.compare(0, home.path.size(), home.path), 0) << path;
+    EXPECT_EQ(path.compare(0, home.path().size(), home.path()), 0) << path;
     EXPECT_EQ(readFile(path), "in home\n");
     EXPECT_TRUE(log.linesWith("*DEBUG* Temp file to write : ").empty());
 
     temp.temporary = "";
     temp.home = "";
     path = temp.getTempFilePath("x.txt");
-    EXPECT_EQ(path.compare(0, current.path.size(), current.path), 0) << path;
+    EXPECT_EQ(path.compare(0, current.path().size(), current.path()), 0) << path;
 
     temp.current = "";
     log.mark();
@@ -508,8 +486,8 @@ TEST_F(FileSystemBaseTest, CurrentDirectoryEndsWithASlash)
 {
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
-    EXPECT_EQ(fs.getCurrentDirectory(), dir.path + "/");
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    EXPECT_EQ(fs.getCurrentDirectory(), dir.path() + "/");
     ASSERT_EQ(chdir("/"), 0);
     EXPECT_EQ(fs.getCurrentDirectory(), "/");
     ASSERT_EQ(chdir(previous), 0);

@@ -23,7 +23,7 @@ namespace {
 using nrv::OsHttpHandler;
 using nrv::SystemPaths;
 using nrvtest::pathExists;
-using nrvtest::readWholeFile;
+using nrvtest::readFile;
 
 struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override { SystemPaths::reset(); }
 
-    std::string log() { return readWholeFile(logPath); }
+    std::string log() { return readFile(logPath); }
 
     // Names of the files in the scratch directory that start with the prefix.
     int filesStartingWith(const std::string& prefix) {
@@ -300,7 +300,7 @@ TEST_F(HttpRequestTest, FileDownloadWritesTheBody) {
     OsHttpHandler handler("Demo", "2.1");
     const std::string target = scratch.file("download.txt");
     ASSERT_TRUE(handler.getFileFromWeb(http->url("/big/50000"), target, false));
-    EXPECT_EQ(readWholeFile(target), std::string(50000, 'x'));
+    EXPECT_EQ(readFile(target), std::string(50000, 'x'));
     EXPECT_EQ(filesStartingWith("download.txt.part"), 0);
     EXPECT_NE(log().find("The file '" + target + "' was downloaded..."), std::string::npos);
 }
@@ -359,8 +359,8 @@ TEST_F(HttpRequestTest, DownloadReplacesALinkInsteadOfFollowingIt) {
     ASSERT_EQ(symlink(victim.c_str(), target.c_str()), 0);
     OsHttpHandler handler("Demo", "2.1");
     ASSERT_TRUE(handler.getFileFromWeb(http->url("/hello"), target, false));
-    EXPECT_EQ(readWholeFile(victim), "keep me");
-    EXPECT_EQ(readWholeFile(target), "hello world");
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_EQ(readFile(target), "hello world");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 using nrvtest::RecordingCallbacks;
-using nrvtest::ScratchDirectory;
+using nrvtest::ScratchDir;
 
 std::string obfuscate(const std::string& plain)
 {
@@ -44,7 +44,7 @@ protected:
         return properties.parse(scratch.write("session.properties", text), false);
     }
 
-    ScratchDirectory scratch;
+    ScratchDir scratch;
     nrv::RuntimeData session;
     RecordingCallbacks callbacks;
     std::string logPath;

@@ -8,16 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratchdir.h"
 #include "util/encoder.h"
 
 namespace nrv {
 namespace {
 
 std::string readFixture(const std::string& name) {
-    std::ifstream in(std::string(NRV_TEST_SOURCE_DIR) + "/data/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return nrvtest::readFile(std::string(NRV_TEST_SOURCE_DIR) + "/data/" + name);
 }
 
 std::string encoderDigest(const std::string& slice) {

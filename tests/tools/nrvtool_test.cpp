@@ -4,14 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/scratchdir.h"
 #include "tools/configchecksum.h"
 
 namespace nrv {
 namespace {
+
+using nrvtest::readFile;
 
 struct ToolRun {
     int status;
@@ -31,18 +32,6 @@ ToolRun runTool(const std::string& arguments, const std::string& input = "") {
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string tempDir() {
-    char dir[] = "/tmp/nrvtool_test.XXXXXX";
-    return mkdtemp(dir) ? dir : "/tmp";
 }
 
 const std::string kFixture = std::string(NRV_TEST_SOURCE_DIR) + "/data/network_config.xml";
@@ -68,7 +57,8 @@ TEST(NrvToolTest, DigestPrintsTheChecksumOfTheContentSection) {
 }
 
 TEST(NrvToolTest, SignWritesAValidChecksum) {
-    const std::string out = tempDir() + "/network_config.xml";
+    nrvtest::ScratchDir dir("nrvtool");
+    const std::string out = dir / "network_config.xml";
     ASSERT_EQ(runTool("sign '" + kFixture + "' '" + out + "'").status, 0);
     std::string expected;
     ASSERT_TRUE(ConfigChecksum::sign(readFile(kFixture), expected));

@@ -3,7 +3,6 @@
 #include "util/logger.h"
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scratchdir.h"
 #include "util/textcodec.h"
 #include "worker/libnrvworkercallbacks.h"
 #include "worker/runtimedata.h"
@@ -24,22 +24,7 @@
 namespace nrv {
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = std::string(NRV_TEST_BINARY_DIR) + "/loggerXXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        path = mkdtemp(buffer.data());
-    }
-    ~TempDir()
-    {
-        nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
-             FTW_DEPTH | FTW_PHYS);
-    }
-    std::string path;
-};
+using nrvtest::readFile;
 
 class RecordingCallbacks : public LibNrvWorkerCallbacks {
 public:
@@ -90,12 +75,6 @@ bool has(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // "[" + whole seconds + "s] " + rest.
 bool stamped(const std::string& line, const std::string& rest)
 {
@@ -127,7 +106,7 @@ class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        logPath = dir.path + "/test.log";
+        logPath = dir.path() + "/test.log";
         runtime.setLoggerPathAndFilename(logPath);
         runtime.setAppNameAndVersion("Testapp", "2.5");
         runtime.setCallbacks(&callbacks);
@@ -136,7 +115,7 @@ protected:
     std::vector<std::string> fileLines() { return unstamped(readLines(logPath)); }
 
     Logger* logger = Logger::getInstance();
-    TempDir dir;
+    nrvtest::ScratchDir dir{"logger"};
     std::string logPath;
     RuntimeData runtime;
     RecordingCallbacks callbacks;
@@ -147,7 +126,7 @@ TEST_F(LoggerTest, FileStartsWithBannerThenPrebufferedLinesKeepingTheirStamps)
     logger->logInfo("early line");
     logger->logWarning("early warning");
     // Directories of the log path are created on the way.
-    logPath = dir.path + "/a/b/test.log";
+    logPath = dir.path() + "/a/b/test.log";
     runtime.setLoggerPathAndFilename(logPath);
     open();
     logger->logInfo("late line");
@@ -444,9 +423,9 @@ TEST_F(LoggerTest, PreviousLogIsRolledToOld)
 
 TEST_F(LoggerTest, LinksAtTheLogPathAreNeverFollowed)
 {
-    std::string victim = dir.path + "/victim";
+    std::string victim = dir.path() + "/victim";
     { std::ofstream(victim) << "keep me\n"; }
-    std::string dangling = dir.path + "/would-be-created";
+    std::string dangling = dir.path() + "/would-be-created";
     struct Case {
         const char* name;
         std::string target;
@@ -454,7 +433,7 @@ TEST_F(LoggerTest, LinksAtTheLogPathAreNeverFollowed)
     const Case cases[] = {{"link to an existing file", victim}, {"dangling link", dangling}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = dir.path + "/" + std::to_string(&c - cases) + ".log";
+        std::string path = dir.path() + "/" + std::to_string(&c - cases) + ".log";
         ASSERT_EQ(symlink(c.target.c_str(), path.c_str()), 0);
         ASSERT_TRUE(logger->create(path, "Testapp", "2.5"));
         logger->logInfo("written line");
@@ -473,7 +452,7 @@ TEST_F(LoggerTest, SomethingOtherThanAFileAtTheLogPathIsNeitherMovedNorReplaced)
     // A FIFO stands in for a device node such as /dev/null.
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
     ASSERT_EQ(mkfifo(logPath.c_str(), 0600), 0);
     EXPECT_TRUE(logger->create(logPath, "Testapp", "2.5"));
     EXPECT_NE(logger->getLogPath(), logPath);
@@ -486,7 +465,7 @@ TEST_F(LoggerTest, SomethingOtherThanAFileAtTheLogPathIsNeitherMovedNorReplaced)
 
 TEST_F(LoggerTest, OldFileThatIsALinkIsReplacedNotFollowed)
 {
-    std::string victim = dir.path + "/victim";
+    std::string victim = dir.path() + "/victim";
     { std::ofstream(victim) << "keep me\n"; }
     { std::ofstream(logPath) << "previous run\n"; }
     ASSERT_EQ(symlink(victim.c_str(), (logPath + ".old").c_str()), 0);
@@ -499,18 +478,18 @@ TEST_F(LoggerTest, UnusablePathsFallBackToTheWorkingDirectory)
 {
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
 
     // A path whose directory is a file cannot be created: appName + ".log".
-    { std::ofstream(dir.path + "/file") << "x"; }
-    EXPECT_TRUE(logger->create(dir.path + "/file/sub/test.log", "Fallbackapp", "1"));
+    { std::ofstream(dir.path() + "/file") << "x"; }
+    EXPECT_TRUE(logger->create(dir.path() + "/file/sub/test.log", "Fallbackapp", "1"));
     EXPECT_EQ(logger->getLogPath(), "Fallbackapp.log");
-    EXPECT_NE(readFile(dir.path + "/Fallbackapp.log").find("I am Fallbackapp version 1."), std::string::npos);
+    EXPECT_NE(readFile(dir.path() + "/Fallbackapp.log").find("I am Fallbackapp version 1."), std::string::npos);
 
     // A blank path goes straight to the last resort name.
     EXPECT_TRUE(logger->create(" \t", "Other", "1"));
     EXPECT_EQ(logger->getLogPath(), "VoruzezOzidez.log");
-    EXPECT_NE(readFile(dir.path + "/VoruzezOzidez.log").find("I am Other version 1."), std::string::npos);
+    EXPECT_NE(readFile(dir.path() + "/VoruzezOzidez.log").find("I am Other version 1."), std::string::npos);
 
     ASSERT_EQ(chdir(previous), 0);
 }
@@ -522,14 +501,14 @@ TEST_F(LoggerTest, FailedCreateKeepsLinesInMemory)
     // Every candidate refused: the log path's directory is a file, and the
     // fallback names in the working directory are directories that cannot be
     // rolled aside because their ".old" names are taken by full directories.
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
     for (const char* name : {"/App.log", "/App.log.old", "/App.log.old/x", "/VoruzezOzidez.log",
                              "/VoruzezOzidez.log.old", "/VoruzezOzidez.log.old/x"}) {
-        ASSERT_EQ(mkdir((dir.path + name).c_str(), 0700), 0) << name;
+        ASSERT_EQ(mkdir((dir.path() + name).c_str(), 0700), 0) << name;
     }
-    { std::ofstream(dir.path + "/file") << "x"; }
+    { std::ofstream(dir.path() + "/file") << "x"; }
     logger->logInfo("kept in memory");
-    EXPECT_FALSE(logger->create(dir.path + "/file/test.log", "App", "1"));
+    EXPECT_FALSE(logger->create(dir.path() + "/file/test.log", "App", "1"));
     ASSERT_EQ(chdir(previous), 0);
 
     ASSERT_TRUE(logger->create(logPath, "App", "1"));

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "tests/support/scratchdir.h"
 #include "util/logger.h"
 
 namespace nrv {
@@ -17,16 +16,13 @@ using Buffer = std::unique_ptr<char, decltype(&free)>;
 
 // The log of this test process, in a directory of its own.
 std::string logText() {
+    static const nrvtest::ScratchDir dir("nrvbase64");
     static const std::string path = [] {
-        char dir[] = "/tmp/nrvbase64_test.XXXXXX";
-        std::string made = mkdtemp(dir) ? std::string(dir) + "/test.log" : std::string("nrvbase64_test.log");
+        std::string made = dir / "test.log";
         Logger::getInstance()->create(made, "nrvbase64_test", "1");
         return made;
     }();
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return nrvtest::readFile(path);
 }
 
 std::string encoded(const std::string& bytes) {

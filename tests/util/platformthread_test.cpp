@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/scratchdir.h"
 #include "util/logger.h"
 
 namespace nrv {
@@ -29,9 +30,9 @@ int countInLog(const std::string& path, const std::string& needle) {
 }
 
 TEST(PlatformThreadTest, EveryOperationReportsMissingThreading) {
-    char dir[] = "/tmp/platformthread_test.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string path = std::string(dir) + "/test.log";
+    nrvtest::ScratchDir dir("platformthread");
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = dir / "test.log";
     ASSERT_TRUE(Logger::getInstance()->create(path, "platformthread_test", "1"));
     const std::string line = "[!!! ERROR !!!] Threading is not implemented for this platform!";
 

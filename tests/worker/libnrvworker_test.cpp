@@ -33,7 +33,7 @@ namespace {
 
 using nrv::LibNrvWorker;
 using nrvtest::RecordingCallbacks;
-using nrvtest::ScratchDirectory;
+using nrvtest::ScratchDir;
 
 std::string obfuscate(const std::string& plain)
 {
@@ -77,7 +77,7 @@ protected:
         callbacks.statuses.clear();
     }
 
-    ScratchDirectory scratch;
+    ScratchDir scratch;
     LibNrvWorker* worker = nullptr;
     RecordingCallbacks callbacks;
     std::string logPath;
@@ -101,7 +101,7 @@ TEST_F(LibNrvWorkerTest, ExecuteRunsStartupThroughToNetworkSelection)
 
 TEST_F(LibNrvWorkerTest, TheFirstExecuteDefaultsToNetworkConfigXmlInTheWorkingDirectory)
 {
-    ASSERT_EQ(chdir(scratch.path.c_str()), 0);
+    ASSERT_EQ(chdir(scratch.path().c_str()), 0);
     scratch.write("network_config.xml", nrvtest::signedConfiguration());
     worker->execute();
     EXPECT_EQ(worker->getConfigurationFilePath(), scratch.file("network_config.xml"));

@@ -7,7 +7,7 @@
 namespace {
 
 using nrvtest::RecordingCallbacks;
-using nrvtest::ScratchDirectory;
+using nrvtest::ScratchDir;
 
 // A phase with states 0 and 1 that counts which handler ran.
 class TwoStatePhase : public nrv::PhaseBase {
@@ -38,7 +38,7 @@ protected:
         nrvtest::openLog(session, scratch);
     }
 
-    ScratchDirectory scratch;
+    ScratchDir scratch;
     nrv::RuntimeData session;
     RecordingCallbacks callbacks;
 };

@@ -1,7 +1,6 @@
 // The session state's part that the log depends on.
 #include "worker/runtimedata.h"
 
-#include <ftw.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratchdir.h"
 #include "util/logger.h"
 #include "worker/libnrvworkercallbacks.h"
 
@@ -30,19 +30,7 @@ public:
 
 class RuntimeDataTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = std::string(NRV_TEST_BINARY_DIR) + "/rtXXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        dir = mkdtemp(buffer.data());
-    }
-    void TearDown() override
-    {
-        nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
-             FTW_DEPTH | FTW_PHYS);
-    }
-    std::string dir;
+    nrvtest::ScratchDir dir{"rt"};
 };
 
 TEST_F(RuntimeDataTest, StartsWithTheDocumentedDefaults)
@@ -70,12 +58,12 @@ TEST_F(RuntimeDataTest, CreateLoggerOpensTheFileAndConnectsTheCallbacks)
     Recorder recorder;
     data.setCallbacks(&recorder);
     data.setAppNameAndVersion("Sessionapp", "3.1");
-    data.setLoggerPathAndFilename(dir + "/session.log");
+    data.setLoggerPathAndFilename(dir / "session.log");
     ASSERT_TRUE(data.createLogger());
 
     Logger::getInstance()->logInfo("after create");
     EXPECT_EQ(recorder.lines, std::vector<std::string>{"after create"});
-    std::ifstream in(dir + "/session.log");
+    std::ifstream in(dir / "session.log");
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first.substr(first.find("s] ") + 3), "I am Sessionapp version 3.1.");
@@ -87,7 +75,7 @@ TEST_F(RuntimeDataTest, CertificateIdentityIsMaskedOnceStored)
     RuntimeData data;
     Recorder recorder;
     data.setCallbacks(&recorder);
-    data.setLoggerPathAndFilename(dir + "/session.log");
+    data.setLoggerPathAndFilename(dir / "session.log");
     ASSERT_TRUE(data.createLogger());
     data.setUserCertIdentity("alice@example.org");
     EXPECT_EQ(data.getUserCertIdentity(), "alice@example.org");

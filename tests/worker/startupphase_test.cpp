@@ -25,7 +25,7 @@ namespace {
 
 using nrv::LibNrvWorker;
 using nrvtest::RecordingCallbacks;
-using nrvtest::ScratchDirectory;
+using nrvtest::ScratchDir;
 
 // python3's http.server on 127.0.0.1 and a free port, serving one directory.
 class LoopbackServer {
@@ -87,7 +87,7 @@ protected:
     {
         nrv::linuxdouble::reset();
         // The working directory holds session.properties and the default configuration.
-        ASSERT_EQ(chdir(workingDirectory.path.c_str()), 0);
+        ASSERT_EQ(chdir(workingDirectory.path().c_str()), 0);
         worker = LibNrvWorker::getInstance();
         ASSERT_NE(worker, nullptr) << "run each test in a process of its own";
         worker->setAppNameAndVersion("Vantrel", "1.0");
@@ -105,14 +105,14 @@ protected:
 
     void serve(const std::string& relativePath, const std::string& text)
     {
-        std::string command = "mkdir -p '" + web.path + "/" + relativePath + "'";
+        std::string command = "mkdir -p '" + web.path() + "/" + relativePath + "'";
         ASSERT_EQ(system(command.c_str()), 0);
         web.write(relativePath + "/network_config.xml", text);
     }
 
-    ScratchDirectory workingDirectory;
-    ScratchDirectory logDirectory;
-    ScratchDirectory web;
+    ScratchDir workingDirectory;
+    ScratchDir logDirectory;
+    ScratchDir web;
     LibNrvWorker* worker = nullptr;
     RecordingCallbacks callbacks;
     std::string logPath;
@@ -121,7 +121,7 @@ protected:
 TEST_F(StartupPhaseTest, ADownloadGoesIntoAPrivateDirectoryOfTheRun)
 {
     serve("sub", nrvtest::signedConfiguration("Downloaded"));
-    LoopbackServer server(web.path);
+    LoopbackServer server(web.path());
     ASSERT_NE(server.port, 0) << "python3 http.server did not start";
 
     // The file name of the URL does not matter: network_config.xml is fetched from its directory.
@@ -150,7 +150,7 @@ TEST_F(StartupPhaseTest, ServerAndDirectoryUrlsFetchFromThatDirectory)
 {
     serve(".", nrvtest::signedConfiguration("Root"));
     serve("dir", nrvtest::signedConfiguration("Dir"));
-    LoopbackServer server(web.path);
+    LoopbackServer server(web.path());
     ASSERT_NE(server.port, 0);
 
     // A bare server: "/" is added and the file comes from the root.
@@ -164,7 +164,7 @@ TEST_F(StartupPhaseTest, ServerAndDirectoryUrlsFetchFromThatDirectory)
 TEST_F(StartupPhaseTest, ALastPieceWithoutADotIsADirectory)
 {
     serve("dir", nrvtest::signedConfiguration("Dir"));
-    LoopbackServer server(web.path);
+    LoopbackServer server(web.path());
     ASSERT_NE(server.port, 0);
     ASSERT_TRUE(worker->setConfigurationFileUrl(server.url("/dir")));
     worker->execute();
@@ -175,7 +175,7 @@ TEST_F(StartupPhaseTest, ALastPieceWithoutADotIsADirectory)
 TEST_F(StartupPhaseTest, AFailedDownloadNeverFallsBackToAFileAlreadyThere)
 {
     serve("other", nrvtest::signedConfiguration());
-    LoopbackServer server(web.path);
+    LoopbackServer server(web.path());
     ASSERT_NE(server.port, 0);
     // A configuration in the working directory is not the one that was asked for.
     workingDirectory.write("network_config.xml", nrvtest::signedConfiguration("Stale"));
@@ -192,7 +192,7 @@ TEST_F(StartupPhaseTest, AFailedDownloadNeverFallsBackToAFileAlreadyThere)
 
 TEST_F(StartupPhaseTest, AnUnreachableServerFailsTheStep)
 {
-    auto server = std::make_unique<LoopbackServer>(web.path);
+    auto server = std::make_unique<LoopbackServer>(web.path());
     ASSERT_NE(server->port, 0);
     std::string url = server->url("/x/config.xml");
     server.reset();  // nothing listens on the port any more
@@ -212,7 +212,7 @@ TEST_F(StartupPhaseTest, AnInvalidUrlFallsToTheFileSystemAndFailsWithoutAPath)
 TEST_F(StartupPhaseTest, AnNrvUrlWithItsQueryRunsThroughAndKeepsTheSecretsOutOfTheLog)
 {
     serve("p", nrvtest::signedConfiguration());
-    LoopbackServer server(web.path);
+    LoopbackServer server(web.path());
     ASSERT_NE(server.port, 0);
     const std::string guid = "guid-7f3a-hidden";
     const std::string token = "token-hidden/with+slash==";
@@ -303,8 +303,8 @@ TEST(OsConfigurationStartup, SupportedDistributions)
 
 TEST(OsConfigurationStartup, SessionPropertiesLiveInTheWorkingDirectory)
 {
-    ScratchDirectory scratch;
-    ASSERT_EQ(chdir(scratch.path.c_str()), 0);
+    ScratchDir scratch;
+    ASSERT_EQ(chdir(scratch.path().c_str()), 0);
     nrv::RuntimeData session;
     nrv::OsConfiguration configuration(&session);
     EXPECT_EQ(configuration.getOsSpecificSessionPropertiesPath(), "./session.properties");

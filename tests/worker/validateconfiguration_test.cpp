@@ -11,7 +11,7 @@
 namespace {
 
 using nrv::ValidateConfiguration;
-using nrvtest::ScratchDirectory;
+using nrvtest::ScratchDir;
 
 // The keyed digest of a text, computed here without the checksum rules so
 // the slice and the escaping are checked on their own.
@@ -84,7 +84,7 @@ TEST(ValidateConfiguration, TextWithoutAContentSectionIsAMismatch)
 
 TEST(ValidateConfiguration, TheFileIsReadByteForByteWhenNoTextIsGiven)
 {
-    ScratchDirectory scratch;
+    ScratchDir scratch;
     std::string text = nrvtest::signedConfiguration();
     std::string path = scratch.write("network_config.xml", text);
     nrv::NetworkElement root;

@@ -1,5 +1,5 @@
 // Shared pieces of the worker tests: a recording callback object, a private
-// log file, scratch directories and signed configurations.
+// log file and signed configurations.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratchdir.h"
 #include "tools/configchecksum.h"
 #include "util/logger.h"
 #include "worker/libnrvworkercallbacks.h"
@@ -52,44 +53,9 @@ public:
     std::vector<std::string> logLines;
 };
 
-// A directory of the test's own, removed with everything in it.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        char pattern[] = "/tmp/nrv-worker-test-XXXXXX";
-        char* made = mkdtemp(pattern);
-        path = made != nullptr ? made : "";
-    }
-    ~ScratchDirectory()
-    {
-        if (!path.empty()) {
-            std::string command = "rm -rf '" + path + "'";
-            if (system(command.c_str()) != 0) {
-                std::fprintf(stderr, "could not remove %s\n", path.c_str());
-            }
-        }
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream out(file(name), std::ios::binary);
-        out << text;
-        return file(name);
-    }
-
-    std::string path;
-};
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Sends the process log to a file of the scratch directory and the lines,
 // debug included, to the callbacks registered in the session.
-inline std::string openLog(nrv::RuntimeData& session, const ScratchDirectory& scratch)
+inline std::string openLog(nrv::RuntimeData& session, const ScratchDir& scratch)
 {
     std::string path = scratch.file("test.log");
     session.setAppNameAndVersion("Vantrel", "1.0");

@@ -1,0 +1,81 @@
+// A private directory for one test, made under the test's own build folder and removed with
+// everything in it when the object goes, so that nothing is left behind in /tmp and tests
+// running in parallel never share a file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ftw.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace nrvtest {
+
+class ScratchDir {
+public:
+    // The prefix only makes a leftover directory easier to trace back to its test.
+    explicit ScratchDir(const std::string& prefix = "scratch")
+    {
+        std::string pattern = std::string(NRV_TEST_BINARY_DIR) + "/" + prefix + "XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (mkdtemp(buffer.data()) != nullptr) {
+            path_ = buffer.data();
+        } else {
+            ADD_FAILURE() << "Unable to make a scratch directory from " << pattern;
+        }
+    }
+    ~ScratchDir()
+    {
+        // Depth first and without following links: a link a test made never leads the removal
+        // out of the directory.
+        if (!path_.empty()) {
+            nftw(path_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        }
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string operator/(const std::string& name) const { return file(name); }
+
+    // Writes the text (bytes as they are) to a file of the directory; returns its path.
+    std::string write(const std::string& name, const std::string& text) const
+    {
+        const std::string target = file(name);
+        std::ofstream out(target, std::ios::binary);
+        out << text;
+        return target;
+    }
+
+private:
+    static int removeEntry(const char* entry, const struct stat*, int, struct FTW*)
+    {
+        std::remove(entry);
+        return 0;  // go on with the rest even where one entry would not go
+    }
+
+    std::string path_;
+};
+
+// The whole file as bytes; "" where it cannot be read.
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool pathExists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+}  // namespace nrvtest
