@@ -1,11 +1,9 @@
 #include "config/configparser.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,55 +50,45 @@ struct TextPosition {
         for (std::size_t i = 0; i < length; ++i)
             advance(static_cast<unsigned char>(data[i]));
     }
-};
 
-// The position of the byte at offset in a buffer.
-TextPosition positionInBuffer(const char* data, uint64_t offset)
-{
-    TextPosition position;
-    position.advance(data, static_cast<std::size_t>(offset));
-    return position;
-}
-
-// The position of the byte at offset in a file, read again from its start.
-TextPosition positionInFile(FILE* file, uint64_t offset)
-{
-    TextPosition position;
-    if (std::fseek(file, 0, SEEK_SET) != 0)
-        return position;
-    std::vector<char> chunk(kReadChunk);
-    while (offset > 0) {
-        std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(offset, chunk.size()));
-        std::size_t got = std::fread(chunk.data(), 1, want, file);
-        if (got == 0)
-            break;
-        position.advance(chunk.data(), got);
-        offset -= got;
+    // Moves past a whole chunk the tokenizer has taken without complaint. The tokenizer counts
+    // line breaks exactly as advance() does, so only the length of the last line is looked for:
+    // no second pass over every byte, and no need to read the input again (it may be a pipe).
+    void skip(const char* data, std::size_t length, uint64_t lineAfter)
+    {
+        if (length == 0)
+            return;
+        std::size_t start = length;
+        while (start > 0 && data[start - 1] != '\n' && data[start - 1] != '\r')
+            --start;
+        column = start == 0 ? column + length : length - start;
+        line = lineAfter;
+        afterCr = data[length - 1] == '\r';
     }
-    return position;
-}
+};
 
 }  // namespace
 
 // One run of the tokenizer over the document, handing its tokens to the tree.
 class ConfigParser::Feeder {
 public:
-    using Locator = std::function<TextPosition(uint64_t offset)>;
-
-    Feeder(NetworkElement* root, Locator locate) : mRoot(root), mLocate(std::move(locate))
+    explicit Feeder(NetworkElement* root) : mRoot(root)
     {
         yxml_init(&mTokenizer, mStack, sizeof(mStack));
     }
 
-    // 0 while the document is fine so far, else the failure code.
+    // 0 while the document is fine so far, else the failure code. The document arrives in
+    // chunks, in order.
     int feed(const char* data, std::size_t length)
     {
         for (std::size_t i = 0; i < length; ++i) {
             int result = yxml_parse(&mTokenizer, static_cast<unsigned char>(data[i]));
             if (result == yxml_none)
                 continue;
-            if (result < 0)
-                mErrorOffset = mOffset + i;
+            if (result < 0) {
+                mErrorAt = mChunkStart;
+                mErrorAt.advance(data, i);
+            }
             if (result == yxml_content) {
                 appendToken(mText);
                 continue;
@@ -109,7 +97,7 @@ public:
             if (code != 0)
                 return code;
         }
-        mOffset += length;
+        mChunkStart.skip(data, length, mTokenizer.line);
         return 0;
     }
 
@@ -162,13 +150,11 @@ private:
         case yxml_error_stack:
             Logger::getInstance()->logError("XML parser stack overflow while parsing the configuration file!");
             return kErrorTokenizerBase + result;
-        case yxml_error_syntax: {
-            TextPosition at = mLocate(mErrorOffset);
+        case yxml_error_syntax:
             Logger::getInstance()->logError("Syntax error while parsing the configuration file. (Line : " +
-                                            StringTools::stringFromUint64t(at.line) + "  Char : " +
-                                            StringTools::stringFromUint64t(at.column + 1) + ")");
+                                            StringTools::stringFromUint64t(mErrorAt.line) + "  Char : " +
+                                            StringTools::stringFromUint64t(mErrorAt.column + 1) + ")");
             return kErrorTokenizerBase + result;
-        }
         default:
             Logger::getInstance()->logError("Failed to parse the configuration data!  (Unknown reason.)");
             return kErrorTokenizerBase;
@@ -195,9 +181,8 @@ private:
     }
 
     NetworkElement* mRoot;
-    Locator mLocate;
-    uint64_t mOffset = 0;       // bytes fed before the current chunk
-    uint64_t mErrorOffset = 0;  // offset of the byte the tokenizer refused
+    TextPosition mChunkStart;  // where the current chunk begins
+    TextPosition mErrorAt;     // where the byte the tokenizer refused stands
     yxml_parser mTokenizer;
     char mStack[kNameStackSize];
     std::vector<std::string> mOpenNames;
@@ -233,9 +218,7 @@ bool ConfigParser::parseConfiguration()
     }
 
     mConfigurationData = new NetworkElement();
-    FILE* source = file.get();
-    auto feeder = std::make_unique<Feeder>(mConfigurationData,
-                                           [source](uint64_t offset) { return positionInFile(source, offset); });
+    auto feeder = std::make_unique<Feeder>(mConfigurationData);
     std::vector<char> chunk(kReadChunk);
     std::size_t got;
     while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
@@ -260,8 +243,7 @@ bool ConfigParser::parseConfiguration()
 bool ConfigParser::parseBuffer(const char* data, std::size_t length)
 {
     mConfigurationData = new NetworkElement();
-    auto feeder = std::make_unique<Feeder>(mConfigurationData,
-                                           [data](uint64_t offset) { return positionInBuffer(data, offset); });
+    auto feeder = std::make_unique<Feeder>(mConfigurationData);
     int code = data ? feeder->feed(data, length) : 0;
     if (code != 0) {
         parseFailedCleanup(code);

@@ -32,6 +32,21 @@ std::string errorText(int error) {
     return strerror_r(error, buffer, sizeof(buffer));
 }
 
+// Keys of session.properties whose values are secrets. The log masks them only once the
+// session has stored them, which is after this reader has run, so their values never go into
+// a line from here.
+constexpr const char* kSecretKeys[] = {"authorizationToken", "dpsk", "enrollmentGuid"};
+
+std::string valueForLog(const std::string& key, const std::string& value) {
+    const std::string folded = StringTools::stringToLower(key);
+    for (const char* secret : kSecretKeys) {
+        if (folded == StringTools::stringToLower(secret)) {
+            return "[Removed]";
+        }
+    }
+    return value;
+}
+
 } // namespace
 
 ResourceParser::ResourceParser(std::string path, bool logMissingFileAsError, std::string separator)
@@ -88,6 +103,7 @@ void ResourceParser::parse() {
         return;
     }
 
+    std::string openedPath = mPath;
     FilePtr file(std::fopen(mPath.c_str(), "r"));
     if (!file) {
         const int openError = errno;
@@ -127,6 +143,7 @@ void ResourceParser::parse() {
             }
             return;
         }
+        openedPath = fullPath;
     }
 
     // fgets hands lines over in pieces of at most 1023 bytes; join them until the line feed so
@@ -139,6 +156,21 @@ void ResourceParser::parse() {
             parseSingleLine(line);
             line.clear();
         }
+    }
+    // A read that fails (a directory opens for reading, too) is not a parsed file: callers
+    // would otherwise take an empty or cut-off map for the file's content.
+    if (std::ferror(file.get()) != 0) {
+        const int readError = errno;
+        const std::string failure = "Unable to read the resource file '" + openedPath + "'  (errno = " +
+                                    StringTools::fromInt(readError) + "  --   error string : '" +
+                                    errorText(readError) + "').";
+        if (mLogMissingFileAsError) {
+            log->logError(failure);
+        } else {
+            log->logInfo(failure);
+        }
+        mEntries.clear();
+        return;
     }
     if (!line.empty()) {
         parseSingleLine(line);
@@ -172,7 +204,7 @@ void ResourceParser::parseSingleLine(std::string line) {
             log->logExcessive("Resource : " + key + " didn't have a data component.  Skipping..");
             return;
         }
-        log->logExcessive("Resource : " + key + "   Data : " + value);
+        log->logExcessive("Resource : " + key + "   Data : " + valueForLog(key, value));
         mEntries.emplace(key, value);
         return;
     }
@@ -181,7 +213,8 @@ void ResourceParser::parseSingleLine(std::string line) {
         if (value.empty()) {
             return;
         }
-        log->logExcessive("Resource : " + pieces[0] + "   Data : " + value);
+        log->logExcessive("Resource : " + pieces[0] + "   Data : " +
+                          valueForLog(StringTools::stripBeginningEndingSpaces(pieces[0]), value));
         mEntries.emplace(StringTools::stripBeginningEndingSpaces(pieces[0]), value);
         return;
     }

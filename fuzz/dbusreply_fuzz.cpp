@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,6 +74,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // would pile up in memory over millions of runs, so they go to a file
     // that is emptied now and then.
     nrv::Logger::getInstance()->create(logPath(), "dbusreply_fuzz", "1");
+    // A run that ends normally leaves nothing behind; after a crash the log stays for a look.
+    std::atexit([] {
+        unlink(logPath().c_str());
+        unlink((logPath() + ".old").c_str());
+    });
     nrv::Logger::getInstance()->setDebugLogging(false);
     nrv::Logger::getInstance()->setExcessiveLogging(false);
     return 0;

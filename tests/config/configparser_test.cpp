@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "config/contactelement.h"
 #include "config/networkelement.h"
@@ -95,6 +100,43 @@ TEST_F(ConfigParserTest, FailuresCarryTheirCodeMessageAndStatus)
             EXPECT_EQ(errors.back(), c.error);
         }
     }
+}
+
+// The reader takes the file in 64 KiB pieces; a position must come out right wherever the
+// pieces end (here between the CR and the LF of a line break), also when the configuration
+// is a pipe that cannot be read a second time.
+TEST_F(ConfigParserTest, SyntaxErrorPositionAcrossReadChunksAndFromAPipe)
+{
+    std::string doc = "<contents>";
+    doc.append(65535 - doc.size(), 'a');
+    doc += "\r\n\r\nab<=";
+    ASSERT_EQ(doc[65535], '\r');
+    const std::string want = "Syntax error while parsing the configuration file. (Line : 3  Char : 4)";
+
+    EXPECT_FALSE(parse(doc));
+    EXPECT_EQ(errorCode, 9);
+    EXPECT_EQ(log.errors().back(), want);
+
+    const std::string fifo = path + ".fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    std::thread writer([&] {
+        if (FILE* out = std::fopen(fifo.c_str(), "w")) {
+            std::fwrite(doc.data(), 1, doc.size(), out);
+            std::fclose(out);
+        }
+    });
+    log.mark();
+    ConfigParser parser(runtime.get(), fifo, "");
+    EXPECT_FALSE(parser.parseConfiguration());
+    writer.join();
+    unlink(fifo.c_str());
+    EXPECT_EQ(parser.mErrorCode, 9);
+    EXPECT_EQ(log.errors().back(), want);
+
+    ConfigParser buffer(runtime.get(), path, "");
+    log.mark();
+    EXPECT_FALSE(buffer.parseBuffer(doc.data(), doc.size()));
+    EXPECT_EQ(log.errors().back(), want);
 }
 
 TEST_F(ConfigParserTest, TruncatedFileFailsWithoutStatus)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -201,6 +202,40 @@ TEST(ResourceParserTest, MissingFilesAreReportedAtTheChosenLevel) {
                                                          "string : '" +
                                                          reason + "')."});
     }
+}
+
+TEST(ResourceParserTest, UnreadableFileIsNotParsed) {
+    CapturedLog log;
+    // A directory opens for reading, but reading it fails.
+    const std::string directory = kData + "ini";
+    ResourceParser parser(directory, true, "=");
+    EXPECT_FALSE(parser.parsed);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"Unable to read the resource file '" + directory +
+                                                     "'  (errno = 21  --   error string : '" +
+                                                     std::strerror(EISDIR) + "')."});
+    EXPECT_EQ(parser.getByName("k"), "");
+}
+
+TEST(ResourceParserTest, SecretValuesStayOutOfTheLog) {
+    CapturedLog log;
+    ResourceParser parser("", true, "=");
+    parser.parseString("enrollmentGuid=guid-1234\nauthorizationToken = token-5678\ndpsk=A1B2=C3\nother=plain");
+    // Stored as read, but never written to a line.
+    EXPECT_EQ(parser.getByName("authorizationToken"), "token-5678");
+    EXPECT_EQ(parser.getByName("dpsk"), "A1B2=C3");
+    const std::vector<std::string> lines = log.lines();
+    for (const std::string& line : lines) {
+        for (const char* secret : {"guid-1234", "token-5678", "A1B2"}) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+    for (const char* key : {"enrollmentGuid", "authorizationToken", "dpsk"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            std::string("[EXCESSIVE] Resource : ") + key + "   Data : [Removed]"),
+                  lines.end())
+            << key;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[EXCESSIVE] Resource : other   Data : plain"), lines.end());
 }
 
 TEST(ResourceParserTest, ParseWithoutAPathIsRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "dbus/dbuscallerhelperbase.h"
 #include "dbus/dbuseventlistener.h"
 #include "dbus/dbussignalinterface.h"
 #include "dbus/variant.h"
@@ -70,9 +72,12 @@ public:
             dbus_connection_unref(connection);
         }
     }
-    void emit(const char* path, dbus_uint32_t value) {
+    // destination: a unique name to send the signal straight to, which no
+    // match rule filters; null broadcasts it.
+    void emit(const char* path, dbus_uint32_t value, const char* destination = nullptr) {
         DBusMessage* signal = dbus_message_new_signal(path, kSignalInterface, "StateChanged");
         dbus_message_append_args(signal, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
+        if (destination != nullptr) dbus_message_set_destination(signal, destination);
         dbus_connection_send(connection, signal, nullptr);
         dbus_message_unref(signal);
         dbus_connection_flush(connection);
@@ -98,19 +103,39 @@ protected:
 }  // namespace
 
 TEST_F(ListenerSessionTest, DeliversOnlyTheSubscribedPathFromTheTrustedService) {
-    Recorder recorder;
+    Recorder recorder, other;
     ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &recorder));
     EXPECT_TRUE(listener.listenerThreadRunning());
+    // A second subscription to the same signal of another object gets that object's signals only.
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceTwo, &other));
     Impostor impostor;
     impostor.emit(kDeviceOne, 666);
     emit(kDeviceTwo, 555);
     emit(kDeviceOne, 100);
     ASSERT_TRUE(recorder.waitFor(1, 2000));
+    ASSERT_TRUE(other.waitFor(1, 2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(recorder.received(), 1);
     EXPECT_EQ(recorder.values, std::vector<uint32_t>{100});
+    EXPECT_EQ(other.values, std::vector<uint32_t>{555});
     EXPECT_EQ(recorder.lastInterface, kSignalInterface);
     EXPECT_EQ(recorder.lastMember, "StateChanged");
+}
+
+TEST_F(ListenerSessionTest, SignalSentStraightToTheListenerByAnotherConnectionIsIgnored) {
+    // A signal addressed to the listener's own unique name passes every match
+    // rule; only the sender check keeps it out.
+    Recorder recorder;
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &recorder));
+    const std::string self = dbus_bus_get_unique_name(listener.getConnection());
+    Impostor impostor;
+    impostor.emit(kDeviceOne, 666, self.c_str());
+    impostor.emit(kDeviceOne, 667, self.c_str());
+    emit(kDeviceOne, 100);
+    ASSERT_TRUE(recorder.waitFor(1, 3000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(recorder.values, std::vector<uint32_t>{100});
+    EXPECT_EQ(log.count("because it didn't come from the service we subscribed to."), 2u) << log.dump();
 }
 
 TEST_F(ListenerSessionTest, ForgedSenderIsIgnoredOnDelivery) {
@@ -207,4 +232,50 @@ TEST_F(ListenerSessionTest, RegisteringWhileSignalsFloodDoesNotDeadlock) {
     EXPECT_TRUE(work.get());
     EXPECT_GT(always.received(), 0);
     EXPECT_EQ(listener.registeredSignalCount(), 1u);
+}
+
+TEST(ListenerBusSwitchTest, MovingToTheOtherBusDropsRegistrationsAndStartsAFreshThread) {
+    // The "system bus" of this process is a second connection to the private
+    // session bus: the switch rules only see two connections. libdbus reads
+    // the addresses once, before the first connection.
+    const char* session = getenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_NE(session, nullptr);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", session, 1);
+    LogCapture log;
+    TestPeer peer;
+    ASSERT_TRUE(peer.ok());
+    DBusEventListener listener(nullptr);
+    class Proxy : public nrv::DBusCallerHelperBase {
+    public:
+        explicit Proxy(DBusEventListener* shared) : DBusCallerHelperBase(nullptr, shared) {
+            serviceName = TestPeer::kName;
+            objectPath = kDeviceOne;
+            dbusInterface = kSignalInterface;
+        }
+    } proxy(&listener);
+    Recorder onSession, onSystem;
+    ASSERT_TRUE(proxy.addListener("StateChanged", true, &onSession));
+    ASSERT_TRUE(listener.connectedToSessionBus());
+    ASSERT_TRUE(listener.listenerThreadRunning());
+
+    ASSERT_TRUE(proxy.addListener("StateChanged", false, &onSystem));
+    EXPECT_TRUE(listener.connectedToSystemBus());
+    EXPECT_TRUE(log.contains("Cleaning up existing listeners and killing the listener thread..."));
+    EXPECT_TRUE(log.contains("D-Bus notification thread terminated successfully."));
+    EXPECT_EQ(listener.registeredSignalCount(), 1u);  // the session registration is gone
+    EXPECT_TRUE(listener.listenerThreadRunning());    // a new thread serves the new one
+    peer.emit(kDeviceOne, kSignalInterface, "StateChanged", 7);
+    peer.flush();
+    ASSERT_TRUE(onSystem.waitFor(1, 3000));
+    EXPECT_EQ(onSession.received(), 0);
+
+    // The proxy's own connection follows the bus each call asks for.
+    uint32_t count = 0;
+    ASSERT_TRUE(proxy.buildSessionDBusMessage("Count"));
+    EXPECT_TRUE(proxy.getDBusHelper()->connectedToSessionBus());
+    ASSERT_TRUE(proxy.buildSystemDBusMessage("Count"));
+    EXPECT_TRUE(proxy.getDBusHelper()->connectedToSystemBus());
+    EXPECT_TRUE(proxy.getDBusHelper()->sendMessageForUInt32Result(2000, count));
+    EXPECT_EQ(count, 42u);
+    EXPECT_TRUE(proxy.removeListener("StateChanged", &onSystem));
 }

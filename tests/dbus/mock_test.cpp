@@ -54,6 +54,13 @@ class Recorder : public DBusSignalInterface {
 public:
     void eventTriggered(std::string, std::string member, Variant* args) override {
         std::lock_guard<std::mutex> lock(mutex);
+        if (member == "PropertiesChanged" && args != nullptr && args->getArrayLength() == 3) {
+            Variant* changed = lookUp(args->getFromArrayIndex(1), "WirelessEnabled");
+            if (changed != nullptr && changed->getVariant() != nullptr) {
+                wirelessEnabled.push_back(changed->getVariant()->getBool());
+            }
+            return;
+        }
         if (member != "StateChanged" || args == nullptr || args->getArrayLength() != 3) return;
         states.push_back(args->getFromArrayIndex(0)->getUInt32());
         arrivals.push_back(std::chrono::steady_clock::now());
@@ -72,6 +79,7 @@ public:
     std::mutex mutex;
     std::vector<uint32_t> states;
     std::vector<std::chrono::steady_clock::time_point> arrivals;
+    std::vector<bool> wirelessEnabled;  // from PropertiesChanged
 };
 
 // Asks the mock to emit Device.StateChanged(new, old, reason) on path: a
@@ -163,6 +171,63 @@ TEST_F(MockTest, ListReadsAndMethodCalls) {
     EXPECT_FALSE(log.contains("Unable to get the device property"));
 }
 
+TEST_F(MockTest, EveryArgumentKindReachesTheMockAndComesBack) {
+    // The mock learns a method that hands back what it received; dbus-python
+    // reads every argument and writes it again with the same signature.
+    const char* signature = "souibva{sv}ay(sutbi)aaua{sa{sv}}";
+    Proxy control("/org/freedesktop/NetworkManager", kMockInterface);
+    ASSERT_TRUE(control.buildSystemDBusMessage("AddMethod"));
+    nrv::DBusHelper* setup = control.getDBusHelper();
+    ASSERT_TRUE(setup->addStringArg("org.vantrel.Test") && setup->addStringArg("Echo") &&
+                setup->addStringArg(signature) && setup->addStringArg(signature) &&
+                setup->addStringArg("ret = tuple(args)"));
+    ASSERT_TRUE(setup->sendMessageForSuccessFailure(5000)) << log.dump();
+
+    std::unique_ptr<Variant> properties(
+        array({entry("name", var(str("wlan0 ä"))), entry("count", var(u32(4000000000u))),
+               entry("big", var(u64(1ull << 40))), entry("offset", var(i32(-5))), entry("on", var(boolean(true))),
+               entry("raw", var(bytes(std::string("\0\x01\xff", 3)))), entry("list", var(strings({"a", "b"})))}));
+    std::unique_ptr<Variant> octets(bytes(std::string("ab\0", 3)));
+    std::unique_ptr<Variant> record(structure({str("x"), u32(7), u64(9), boolean(false), i32(-1)}));
+    std::unique_ptr<Variant> nested(array({array({u32(1), u32(2)}), array({u32(3)})}));
+    std::unique_ptr<Variant> settings(array({
+        entry("connection", array({entry("id", var(str("Echo"))), entry("autoconnect", var(boolean(false)))})),
+        entry("802-11-wireless", array({entry("ssid", var(bytes("TestNet")))})),
+    }));
+    Proxy echo("/org/freedesktop/NetworkManager", "org.vantrel.Test");
+    ASSERT_TRUE(echo.buildSystemDBusMessage("Echo"));
+    nrv::DBusHelper* helper = echo.getDBusHelper();
+    uint32_t unsignedValue = 3000000000u;
+    int32_t signedValue = -42;
+    ASSERT_TRUE(helper->addStringArg("text ü"));
+    ASSERT_TRUE(helper->addObjectArg("/org/vantrel/Object/1"));
+    ASSERT_TRUE(helper->addUint32Arg(&unsignedValue));
+    ASSERT_TRUE(helper->addInt32Arg(&signedValue));
+    ASSERT_TRUE(helper->addBoolArg(true));
+    ASSERT_TRUE(helper->addVariantBoolArg(false));
+    for (Variant* tree : {properties.get(), octets.get(), record.get(), nested.get(), settings.get()}) {
+        ASSERT_TRUE(helper->variantParameter(tree));
+    }
+    ASSERT_STREQ(dbus_message_get_signature(helper->getRequest()), signature);
+    Variant* raw = nullptr;
+    ASSERT_TRUE(helper->sendMessageForResponse(5000, &raw, false)) << log.dump();
+    std::unique_ptr<Variant> back(raw);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->getArrayLength(), 11u);
+    EXPECT_EQ(back->getFromArrayIndex(0)->getString(), "text ü");
+    EXPECT_EQ(back->getFromArrayIndex(1)->getString(), "/org/vantrel/Object/1");
+    EXPECT_EQ(back->getFromArrayIndex(2)->getUInt32(), 3000000000u);
+    EXPECT_EQ(back->getFromArrayIndex(3)->getInt32(), -42);
+    EXPECT_TRUE(back->getFromArrayIndex(4)->isBool() && back->getFromArrayIndex(4)->getBool());
+    ASSERT_TRUE(back->getFromArrayIndex(5)->isVariant());
+    EXPECT_FALSE(back->getFromArrayIndex(5)->getVariant()->getBool());
+    EXPECT_TRUE(sameTree(properties.get(), back->getFromArrayIndex(6)));
+    EXPECT_TRUE(sameTree(octets.get(), back->getFromArrayIndex(7)));
+    EXPECT_TRUE(sameTree(record.get(), back->getFromArrayIndex(8), true));
+    EXPECT_TRUE(sameTree(nested.get(), back->getFromArrayIndex(9)));
+    EXPECT_TRUE(sameTree(settings.get(), back->getFromArrayIndex(10)));
+}
+
 TEST_F(MockTest, SettingsDictionaryReachesThePeerIntact) {
     Proxy settings("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
     std::unique_ptr<Variant> tree(array({
@@ -232,6 +297,37 @@ TEST_F(MockTest, ListenerDeliversStateChangedWithinOneSlice) {
     EXPECT_TRUE(listener.stopListenerThread());
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
               800);
+}
+
+TEST_F(MockTest, BooleanWriteIsQueuedAndItsChangeIsSignalled) {
+    DBusEventListener listener(nullptr);
+    Proxy manager("/org/freedesktop/NetworkManager", kService, &listener);
+    Recorder recorder;
+    ASSERT_TRUE(manager.listenToPropertiesChanged(&recorder));
+    ASSERT_TRUE(manager.setBoolPropertyToSystemBus("WirelessEnabled", false, false));
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+        {
+            std::lock_guard<std::mutex> lock(recorder.mutex);
+            if (!recorder.wirelessEnabled.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    {
+        std::lock_guard<std::mutex> lock(recorder.mutex);
+        EXPECT_EQ(recorder.wirelessEnabled, std::vector<bool>{false});
+    }
+    bool enabled = true;
+    EXPECT_TRUE(manager.getBoolResultFromSystemProperty("WirelessEnabled", enabled, false));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(manager.removePropertiesChangedListener(&recorder));
+    EXPECT_EQ(listener.registeredSignalCount(), 0u);
+
+    // Nothing is awaited: a write the peer will refuse is still queued.
+    EXPECT_TRUE(manager.setBoolPropertyToSystemBus("NoSuchProperty", true, false));
+    log.mark();
+    EXPECT_FALSE(manager.setBoolPropertyToSystemBus("", true, false));
+    EXPECT_TRUE(log.contains("No property name was defined while trying to write a device property!"));
 }
 
 TEST_F(MockTest, ProxyWithoutListenerOrServiceRefusesSubscriptions) {

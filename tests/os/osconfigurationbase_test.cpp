@@ -147,7 +147,7 @@ TEST_F(OsConfigurationBaseTest, NullSettingIsAnInternalError) {
 }
 
 TEST_F(OsConfigurationBaseTest, NeutralPlatformAnswers) {
-    EXPECT_NE(configuration.currentOsIsSupported(), 0);
+    EXPECT_EQ(configuration.currentOsIsSupported(), 1);  // "supported"; the Linux layer may also answer 2
     EXPECT_EQ(configuration.searchForNetworkConfigXmlPath(), "");
     EXPECT_EQ(configuration.getConfigurationUrl(), "");
     EXPECT_EQ(configuration.getConfigurationFileName(), "network_config.xml");

@@ -173,6 +173,40 @@ TEST_F(FileSystemBaseTest, DirectoryExistsCreatesMissingPiecesOnRequest)
                              "The path that we were requested to check was empty!  Returning false!"));
 }
 
+TEST_F(FileSystemBaseTest, PathWalkHandlesRelativePathsEmptyPiecesAndTheRoot)
+{
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+
+    // A relative path is walked from the working directory, its first piece included.
+    EXPECT_TRUE(fs.directoryExists("logs/today", true));
+    EXPECT_TRUE(exists(dir / "logs/today"));
+    EXPECT_TRUE(log.contains("*DEBUG* Path split to 2 piece(s)."));
+    EXPECT_TRUE(log.contains("*DEBUG* Created directory 'logs'."));
+    EXPECT_TRUE(log.contains("*DEBUG* Created directory 'logs/today'."));
+
+    // An empty piece is tested as the accumulated text is, and the walk goes on.
+    log.mark();
+    EXPECT_TRUE(fs.directoryExists("a//b", true));
+    EXPECT_TRUE(exists(dir / "a/b"));
+    EXPECT_TRUE(log.contains("*DEBUG* Checking if (subvalue) 'a/' exists."));
+    EXPECT_TRUE(log.contains("*DEBUG* Created directory 'a//b'."));
+    ASSERT_EQ(chdir(previous), 0);
+
+    // "/" loses its one slash and leaves nothing to test.
+    for (bool create : {false, true}) {
+        SCOPED_TRACE(create);
+        log.mark();
+        EXPECT_FALSE(fs.directoryExists("/", create));
+        EXPECT_TRUE(log.contains(std::string(test::kErrorPrefix) + "Error checking if the path '' exists."));
+    }
+    // An existing directory written with its trailing slash is found at once, without a walk.
+    log.mark();
+    EXPECT_TRUE(fs.directoryExists(dir.path() + "/", false));
+    EXPECT_TRUE(log.linesWith("*DEBUG* Path split to ").empty());
+}
+
 TEST_F(FileSystemBaseTest, CreateDirectoryMakesOneLevelOnly)
 {
     EXPECT_TRUE(fs.createDirectory(dir / "one"));

@@ -249,6 +249,9 @@ TEST_F(HttpRequestTest, BasicAuthenticationOnlyInsideTls) {
     EXPECT_EQ(handler.getResponseCode(), 401);
     EXPECT_EQ(handler.getWebPage(https->url("/basic", true), "", "user", "s3cret-pass", false), "welcome");
     EXPECT_EQ(handler.getResponseCode(), 200);
+    // A blank user name with a password still sends credentials (the server refuses them).
+    EXPECT_EQ(handler.getWebPage(https->url("/basic", true), "", "", "s3cret-pass", false), "bad-auth");
+    EXPECT_EQ(handler.getResponseCode(), 401);
 }
 
 TEST_F(HttpRequestTest, TraceHidesCredentialsAndCookies) {

@@ -53,6 +53,15 @@ TEST(PlatformMutexTest, UnlockByForeignThreadFails) {
     EXPECT_TRUE(mutex.unlock());
 }
 
+TEST(PlatformMutexTest, DestroyingAHeldMutexIsReported) {
+    auto* mutex = new PlatformMutex("Held Mutex");
+    ASSERT_TRUE(mutex->lock());
+    testing::internal::CaptureStdout();
+    delete mutex;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Failed to destroy the Held Mutex mutex!  Error : " + systemText(EBUSY) + "\n");
+}
+
 TEST(PlatformMutexTest, GetThreadIdIsTheCaller) {
     PlatformMutex mutex("Test Mutex");
     EXPECT_TRUE(pthread_equal(mutex.getThreadId(), pthread_self()));

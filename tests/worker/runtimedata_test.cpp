@@ -84,5 +84,37 @@ TEST_F(RuntimeDataTest, CertificateIdentityIsMaskedOnceStored)
     data.setCallbacks(nullptr);
 }
 
+TEST_F(RuntimeDataTest, PathToExecutableAlwaysEndsInOneSlashAndUsesSlashes)
+{
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"/opt/vantrel", "/opt/vantrel/"},
+        {"/opt/vantrel/", "/opt/vantrel/"},
+        {"C:\\Program Files\\Vantrel", "C:/Program Files/Vantrel/"},
+        {"", "/"},
+        // The slash is added before the backslashes are turned.
+        {"C:\\Vantrel\\", "C:/Vantrel//"},
+    };
+    RuntimeData data;
+    EXPECT_EQ(data.getPathToExecutable(), "./");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        data.setPathToExecutable(c.in);
+        EXPECT_EQ(data.getPathToExecutable(), c.want);
+    }
+}
+
+TEST_F(RuntimeDataTest, TheSessionIdIsMadeOnceAndKept)
+{
+    RuntimeData data;
+    std::string first = data.getSessionId();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.find_first_not_of("0123456789"), std::string::npos) << first;
+    EXPECT_EQ(data.getSessionId(), first);
+}
+
 }  // namespace
 }  // namespace nrv

@@ -27,7 +27,22 @@ using nrv::LibNrvWorker;
 using nrvtest::RecordingCallbacks;
 using nrvtest::ScratchDir;
 
-// python3's http.server on 127.0.0.1 and a free port, serving one directory.
+// python3's http.server on 127.0.0.1 and a free port, serving one directory. Files under
+// "/failing/" are sent with their whole body but the status 503.
+const char* const kServerScript = R"(
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def send_response(self, code, message=None):
+        if code == 200 and self.path.startswith('/failing/'):
+            code = 503
+        super().send_response(code, message)
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=sys.argv[1]))
+print('Serving HTTP on 127.0.0.1 port %d' % server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
 class LoopbackServer {
 public:
     explicit LoopbackServer(const std::string& root)
@@ -43,8 +58,7 @@ public:
             (void)quiet;
             close(out[0]);
             close(out[1]);
-            execlp("python3", "python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
-                   root.c_str(), static_cast<char*>(nullptr));
+            execlp("python3", "python3", "-u", "-c", kServerScript, root.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -188,6 +202,23 @@ TEST_F(StartupPhaseTest, AFailedDownloadNeverFallsBackToAFileAlreadyThere)
     EXPECT_TRUE(callbacks.logged("Unable to download the network configuration from the URL : " +
                                  server.url("/missing/network_config.xml")));
     EXPECT_TRUE(callbacks.logged("Unable to locate the configuration file!"));
+}
+
+TEST_F(StartupPhaseTest, AnErrorStatusIsAFailedSourceWhateverItsBody)
+{
+    // The body is a valid signed configuration, but the server says the request failed.
+    serve("failing", nrvtest::signedConfiguration("Error Page"));
+    LoopbackServer server(web.path());
+    ASSERT_NE(server.port, 0);
+    ASSERT_TRUE(worker->setConfigurationFileUrl(server.url("/failing/config.xml")));
+    EXPECT_EQ(worker->execute(), nrv::ERROR_PARSING_CONFIGURATION_FAILED);
+    EXPECT_EQ(worker->getRuntimeData()->getConfigurationData(), nullptr);
+    EXPECT_EQ(worker->getConfigurationFilePath(), "");
+    EXPECT_TRUE(callbacks.logged("Unable to download the network configuration from the URL : " +
+                                 server.url("/failing/network_config.xml")));
+    // Nothing of the answer is left behind in the run's download directory.
+    std::string directory = worker->getRuntimeData()->getPrivateDownloadDirectory();
+    EXPECT_FALSE(nrvtest::pathExists(directory + "/network_config.xml"));
 }
 
 TEST_F(StartupPhaseTest, AnUnreachableServerFailsTheStep)
