@@ -229,15 +229,7 @@ bool ConfigParser::parseConfiguration()
         }
     }
     file.reset();
-
-    if (feeder->elementsOpen()) {
-        Logger::getInstance()->logError("Failed to parse the configuration file.   It appears to have been truncated.");
-        // Nobody takes the tree of a failed parse: release it here.
-        delete mConfigurationData;
-        mConfigurationData = nullptr;
-        return false;
-    }
-    return true;
+    return finishParse(*feeder);
 }
 
 bool ConfigParser::parseBuffer(const char* data, std::size_t length)
@@ -249,8 +241,14 @@ bool ConfigParser::parseBuffer(const char* data, std::size_t length)
         parseFailedCleanup(code);
         return false;
     }
-    if (feeder->elementsOpen()) {
+    return finishParse(*feeder);
+}
+
+bool ConfigParser::finishParse(Feeder& feeder)
+{
+    if (feeder.elementsOpen()) {
         Logger::getInstance()->logError("Failed to parse the configuration file.   It appears to have been truncated.");
+        // Nobody takes the tree of a failed parse: release it here.
         delete mConfigurationData;
         mConfigurationData = nullptr;
         return false;

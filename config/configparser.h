@@ -51,6 +51,9 @@ public:
 
 private:
     class Feeder;
+    // The end of a parse that the tokenizer took whole: a document with elements still open
+    // was cut off, and its tree is released.
+    bool finishParse(Feeder& feeder);
 };
 
 }  // namespace nrv

@@ -147,15 +147,21 @@ bool DBusHelper::appendCachedString(int type, const std::string& text) {
     return dbus_message_append_args(request, type, &copy, DBUS_TYPE_INVALID);
 }
 
-bool DBusHelper::addStringArg(std::string text) {
+bool DBusHelper::readyForArgument(const char* kind) {
     if (request == nullptr) {
         log()->logError("No D-Bus message is being constructed!  Cannot add a parameter!");
         return false;
     }
     if (!connected()) {
-        log()->logError("Not connected to D-Bus while attempting to add a string value as a parameter!");
+        log()->logError(std::string("Not connected to D-Bus while attempting to add a ") + kind +
+                        " value as a parameter!");
         return false;
     }
+    return true;
+}
+
+bool DBusHelper::addStringArg(std::string text) {
+    if (!readyForArgument("string")) return false;
     if (!textIsValidUtf8(text)) {
         log()->logError("Unable to add a string as a parameter to a D-Bus call!  The text isn't valid UTF-8.");
         return false;
@@ -168,14 +174,7 @@ bool DBusHelper::addStringArg(std::string text) {
 }
 
 bool DBusHelper::addObjectArg(std::string objectPath) {
-    if (request == nullptr) {
-        log()->logError("No D-Bus message is being constructed!  Cannot add a parameter!");
-        return false;
-    }
-    if (!connected()) {
-        log()->logError("Not connected to D-Bus while attempting to add a string value as a parameter!");
-        return false;
-    }
+    if (!readyForArgument("string")) return false;
     if (!nameIsValid(dbus_validate_path, objectPath,
                      "Unable to add an object path as a parameter to a D-Bus call!")) {
         return false;
@@ -188,14 +187,7 @@ bool DBusHelper::addObjectArg(std::string objectPath) {
 }
 
 bool DBusHelper::addUint32Arg(const uint32_t* value) {
-    if (request == nullptr) {
-        log()->logError("No D-Bus message is being constructed!  Cannot add a parameter!");
-        return false;
-    }
-    if (!connected()) {
-        log()->logError("Not connected to D-Bus while attempting to add a 32-bit integer value as a parameter!");
-        return false;
-    }
+    if (!readyForArgument("32-bit integer")) return false;
     dbus_uint32_t number = value != nullptr ? *value : 0;
     if (value == nullptr || !dbus_message_append_args(request, DBUS_TYPE_UINT32, &number, DBUS_TYPE_INVALID)) {
         log()->logError("Unable to add a 32-bit integer as a parameter to a D-Bus call!");
@@ -205,14 +197,7 @@ bool DBusHelper::addUint32Arg(const uint32_t* value) {
 }
 
 bool DBusHelper::addInt32Arg(const int32_t* value) {
-    if (request == nullptr) {
-        log()->logError("No D-Bus message is being constructed!  Cannot add a parameter!");
-        return false;
-    }
-    if (!connected()) {
-        log()->logError("Not connected to D-Bus while attempting to add a 32-bit integer value as a parameter!");
-        return false;
-    }
+    if (!readyForArgument("32-bit integer")) return false;
     dbus_int32_t number = value != nullptr ? *value : 0;
     if (value == nullptr || !dbus_message_append_args(request, DBUS_TYPE_INT32, &number, DBUS_TYPE_INVALID)) {
         log()->logError("Unable to add a 32-bit integer as a parameter to a D-Bus call!");
@@ -222,14 +207,7 @@ bool DBusHelper::addInt32Arg(const int32_t* value) {
 }
 
 bool DBusHelper::addBoolArg(bool value) {
-    if (request == nullptr) {
-        log()->logError("No D-Bus message is being constructed!  Cannot add a parameter!");
-        return false;
-    }
-    if (!connected()) {
-        log()->logError("Not connected to D-Bus while attempting to add a boolean value as a parameter!");
-        return false;
-    }
+    if (!readyForArgument("boolean")) return false;
     dbus_bool_t flag = value ? TRUE : FALSE;
     if (!dbus_message_append_args(request, DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID)) {
         log()->logError("Unable to add a boolean as a parameter to a D-Bus call!");

@@ -94,6 +94,9 @@ private:
     bool appendLeaf(DBusMessageIter* container, int type, const void* value, const char* label,
                     const char* appendError);
     bool appendCachedString(int type, const std::string& text);
+    // Whether an argument can be added now: a call is being built and the bus is connected.
+    // kind ("string", "boolean") names the value in the line logged when not connected.
+    bool readyForArgument(const char* kind);
     // Opens a container of the type in container, lets fill write its contents, then closes it
     // (abandons it when fill fails) and drops the path entry the caller added for it. The texts
     // are the lines logged when the container cannot be opened or closed.

@@ -58,26 +58,21 @@ unsigned long PhaseBase::getPhaseId()
 
 void PhaseBase::sendNotification(int id)
 {
-    if (runtimeData == nullptr) {
-        Logger::getInstance()->logError("No valid runtime data in memory!?  Cannot send notifications!");
-        return;
-    }
-    LibNrvWorkerCallbacks* callbacks = runtimeData->getCallbacks();
-    if (callbacks == nullptr) {
-        Logger::getInstance()->logInfo("No callbacks were defined!?  Can't send notification " +
-                                       StringTools::fromInt(id) + "!");
-        return;
-    }
-    callbacks->statusUpdate(id);
+    notify(id, nullptr);
 }
 
 void PhaseBase::sendNotification(int id, std::string text)
+{
+    notify(id, &text);
+}
+
+void PhaseBase::notify(int id, const std::string* text)
 {
     if (runtimeData == nullptr) {
         Logger::getInstance()->logError("No valid runtime data in memory!?  Cannot send notifications!");
         return;
     }
-    if (StringTools::stringIsEmpty(text)) {
+    if (text != nullptr && StringTools::stringIsEmpty(*text)) {
         Logger::getInstance()->logDebug("Status message and event were discarded for event ID : " +
                                         StringTools::fromInt(id));
         return;
@@ -88,7 +83,11 @@ void PhaseBase::sendNotification(int id, std::string text)
                                        StringTools::fromInt(id) + "!");
         return;
     }
-    callbacks->statusUpdate(id, text);
+    if (text != nullptr) {
+        callbacks->statusUpdate(id, *text);
+    } else {
+        callbacks->statusUpdate(id);
+    }
 }
 
 }  // namespace nrv

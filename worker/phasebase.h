@@ -55,6 +55,10 @@ protected:
     std::string phaseName;
     RuntimeData* runtimeData;
     unsigned int state;
+
+private:
+    // Hands the status (and its text, when there is one) to the registered callbacks.
+    void notify(int id, const std::string* text);
 };
 
 }  // namespace nrv
