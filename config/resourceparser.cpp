@@ -32,6 +32,18 @@ std::string errorText(int error) {
     return strerror_r(error, buffer, sizeof(buffer));
 }
 
+// A file that cannot be opened or read: an error where the caller needs the file, otherwise
+// only information.
+void logFileFailure(Logger* log, bool asError, const std::string& failure, const std::string& path, int error) {
+    const std::string line = failure + path + "'  (errno = " + StringTools::fromInt(error) +
+                             "  --   error string : '" + errorText(error) + "').";
+    if (asError) {
+        log->logError(line);
+    } else {
+        log->logInfo(line);
+    }
+}
+
 // Keys of session.properties whose values are secrets. The log masks them only once the
 // session has stored them, which is after this reader has run, so their values never go into
 // a line from here.
@@ -132,15 +144,7 @@ void ResourceParser::parse() {
 
         file.reset(std::fopen(fullPath.c_str(), "r"));
         if (!file) {
-            const int retryError = errno;
-            const std::string line = "Unable to open resources file '" + fullPath + "'  (errno = " +
-                                     StringTools::fromInt(retryError) + "  --   error string : '" +
-                                     errorText(retryError) + "').";
-            if (mLogMissingFileAsError) {
-                log->logError(line);
-            } else {
-                log->logInfo(line);
-            }
+            logFileFailure(log, mLogMissingFileAsError, "Unable to open resources file '", fullPath, errno);
             return;
         }
         openedPath = fullPath;
@@ -160,15 +164,7 @@ void ResourceParser::parse() {
     // A read that fails (a directory opens for reading, too) is not a parsed file: callers
     // would otherwise take an empty or cut-off map for the file's content.
     if (std::ferror(file.get()) != 0) {
-        const int readError = errno;
-        const std::string failure = "Unable to read the resource file '" + openedPath + "'  (errno = " +
-                                    StringTools::fromInt(readError) + "  --   error string : '" +
-                                    errorText(readError) + "').";
-        if (mLogMissingFileAsError) {
-            log->logError(failure);
-        } else {
-            log->logInfo(failure);
-        }
+        logFileFailure(log, mLogMissingFileAsError, "Unable to read the resource file '", openedPath, errno);
         mEntries.clear();
         return;
     }
