@@ -3,26 +3,10 @@
 #include "os/osinterfacesbase.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
+#include "worker/configurationhelpers.h"
 #include "worker/runtimedata.h"
 
-#if __has_include("worker/configurationhelpers.h")
-#include "worker/configurationhelpers.h"
-#define NRV_HAVE_CONFIGURATION_HELPERS 1
-#endif
-
 namespace nrv {
-
-namespace {
-bool interfaceTypeUsed(RuntimeData* runtime, int type) {
-#ifdef NRV_HAVE_CONFIGURATION_HELPERS
-    return ConfigurationHelpers::interfaceTypeUsedBySelectedNetwork(runtime, type);
-#else
-    (void)runtime;
-    (void)type;
-    return false;
-#endif
-}
-}  // namespace
 
 InterfacesDataHelper::InterfacesDataHelper(RuntimeData* runtime) : mRuntime(runtime) {}
 
@@ -106,13 +90,12 @@ bool InterfacesDataHelper::getConfigRelatedIntsOnly(std::vector<NetworkInterface
             "Unable to create a list of configuration related interfaces.  No interfaces were provided to look at!");
         return false;
     }
-    const bool wiredUsed =
-        interfaceTypeUsed(mRuntime, INTERFACE_TYPE_WIRED);
+    const bool wiredUsed = ConfigurationHelpers::interfaceTypeUsedBySelectedNetwork(mRuntime, INTERFACE_TYPE_WIRED);
     if (wiredUsed) {
         log->logDebug("We have wired configuration options for this OS.  Will include wired interfaces in the list.");
     }
     const bool wirelessUsed =
-        interfaceTypeUsed(mRuntime, INTERFACE_TYPE_WIRELESS);
+        ConfigurationHelpers::interfaceTypeUsedBySelectedNetwork(mRuntime, INTERFACE_TYPE_WIRELESS);
     if (wirelessUsed) {
         log->logDebug(
             "We have wireless configuration options for this OS.  Will include wireless interfaces in the list.");

@@ -1,5 +1,12 @@
 #include "os/osinterfacesbase.h"
 
+#include "config/conditionelement.h"
+#include "config/conditionselement.h"
+#include "config/networkelement.h"
+#include "config/networkitemelement.h"
+#include "config/networkitemselement.h"
+#include "config/profileelement.h"
+#include "config/profileselement.h"
 #include "os/interfacesdatahelper.h"
 #include "tests/linuxdouble/doubleinterfaces.h"
 #include "tests/linuxdouble/linuxdouble.h"
@@ -10,6 +17,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace nrv {
 namespace {
@@ -165,6 +174,56 @@ TEST_F(OsInterfacesBaseTest, HelperKeepsOneListAndNeverAStaleOne) {
     InterfacesData* again = helper.getAvailableInterfaces(0);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getInterfaceCount(), 3u);
+}
+
+TEST_F(OsInterfacesBaseTest, HelperOffersOnlyTheKindsTheSelectedNetworkCanUse) {
+    auto wiredRecord = std::make_shared<NetworkInterfaceData>();
+    wiredRecord->friendlyName = "Ethernet";
+    wiredRecord->interfaceName = "eth0";
+    wiredRecord->interfaceType = INTERFACE_TYPE_WIRED;
+    linuxdouble::machine().interfaces.push_back(wiredRecord);
+
+    // A wireless profile for this machine (Ubuntu 16.04) and a wired one for another system only.
+    auto condition = [](const char* key, const char* value) {
+        auto* element = new ConditionElement();
+        element->mKey = key;
+        element->mOperator = "EQ";
+        element->mValue = value;
+        return element;
+    };
+    auto profile = [](std::vector<ConditionElement*> conditions) {
+        auto* element = new ProfileElement();
+        element->mConditions = new ConditionsElement();
+        element->mConditions->mConditionElements = std::move(conditions);
+        return element;
+    };
+    auto* item = new NetworkItemElement();
+    item->mProfiles = new ProfilesElement();
+    item->mProfiles->mProfileElements = {profile({condition("OS", "ubuntu"), condition("TYPE", "2")}),
+                                         profile({condition("OS", "fedora"), condition("TYPE", "1")})};
+    auto* root = new NetworkElement();
+    root->mNetworkItems.push_back(new NetworkItemsElement());
+    root->mNetworkItems[0]->mNetworkItemElements.push_back(item);
+    runtime.setConfigurationData(root);
+    runtime.setSelectedNetworkItem(item);
+
+    InterfacesDataHelper helper(&runtime);
+    log.mark();
+    InterfacesData* related = helper.getAvailableInterfaces(1);
+    ASSERT_NE(related, nullptr);
+    ASSERT_EQ(related->getInterfaceCount(), 1u);
+    EXPECT_EQ(related->getInterfaceAt(0).osName(), "wlan0");
+    EXPECT_EQ(related->getInterfaceAt(0).interfaceType(), INTERFACE_TYPE_WIRELESS);
+    EXPECT_TRUE(log.contains("*DEBUG* We have wireless configuration options for this OS.  Will include wireless "
+                             "interfaces in the list."));
+    EXPECT_FALSE(log.contains("*DEBUG* We have wired configuration options for this OS.  Will include wired "
+                              "interfaces in the list."));
+    EXPECT_TRUE(log.errors().empty());
+
+    // Every interface is still offered when all are asked for.
+    InterfacesData* all = helper.getAvailableInterfaces(0);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->getInterfaceCount(), 2u);
 }
 
 TEST_F(OsInterfacesBaseTest, HelperFailsWithoutInterfacesOrRuntime) {
