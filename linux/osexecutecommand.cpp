@@ -167,60 +167,11 @@ bool OsExecuteCommand::executeBinaryNoWait(std::string programPath, bool /*asAdm
 
 std::string OsExecuteCommand::createExecutableScript(std::string scriptText) {
     OsFileSystemUtils fileSystem;
-    // The first usable of the temporary, home and current directories.
-    std::vector<std::string> places = {fileSystem.getTemporaryDirectory(), fileSystem.getHomeDirectory(),
-                                       fileSystem.getCurrentDirectory()};
-    std::string path;
-    int fd = -1;
-    for (const std::string& place : places) {
-        if (StringTools::stringIsEmpty(place)) {
-            continue;
-        }
-        std::string pattern = StringTools::terminatePath(place) + "tempscriptXXXXXX.sh";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        fd = mkstemps(buffer.data(), 3);
-        if (fd >= 0) {
-            path = buffer.data();
-            break;
-        }
-    }
-
-    bool written = false;
-    if (fd >= 0) {
-        const std::string content = scriptText + "\n";
-        std::size_t done = 0;
-        while (done < content.size()) {
-            const ssize_t n = write(fd, content.data() + done, content.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        written = (done == content.size());
-        if (close(fd) != 0) {
-            written = false;
-        }
-        if (!written) {
-            unlink(path.c_str());
-        }
-    }
-    if (!written) {
+    // A fresh name in the first usable of the temporary, home and current
+    // directories, executable by its owner only.
+    const std::string path = fileSystem.writeStringToTempFile("tempscript.sh", scriptText, S_IRWXU);
+    if (path.empty()) {
         log()->logError("The attempt to create a script in a temporary location failed!");
-        return "";
-    }
-
-    if (chmod(path.c_str(), S_IRWXU) != 0) {
-        const int error = errno;
-        log()->logError("Unable to change the permission on our temporary script file!  Error : " +
-                        StringTools::fromInt(error));
-        log()->logError("   Error string : " + errnoText(error));
-        if (!deleteExecutableScript(path)) {
-            log()->logError("Unable to delete the script file that we created?!  Something WERID is going on!");
-        }
         return "";
     }
     log()->logDebugEncoded("A temporary script file was created at '" + path + "' and given execute permissions.");

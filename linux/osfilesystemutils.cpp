@@ -1,6 +1,7 @@
 #include "linux/osfilesystemutils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,7 +21,7 @@ std::string OsFileSystemUtils::getTemporaryDirectory()
     return "/tmp/";
 }
 
-bool OsFileSystemUtils::appendStringToFile(std::string path, std::string text)
+bool OsFileSystemUtils::appendStringToFile(std::string path, std::string text, int mode)
 {
     Logger* logger = Logger::getInstance();
     if (StringTools::stringIsEmpty(path)) {
@@ -33,7 +34,15 @@ bool OsFileSystemUtils::appendStringToFile(std::string path, std::string text)
         return false;
     }
     std::string cleaned = StringTools::stripInvalidPathnameCharacters(fixed);
-    int fd = open(cleaned.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // A link at path is refused, never followed, and so is anything but a
+    // regular file (non-blocking, so that a planted pipe cannot hang us).
+    int fd = open(cleaned.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    struct stat info;
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
     if (fd < 0) {
         int error = errno;
         logger->logDebugEncoded("Unable to create a binary file. (errno = " + std::to_string(error) +
@@ -44,21 +53,7 @@ bool OsFileSystemUtils::appendStringToFile(std::string path, std::string text)
     // One write with O_APPEND: the line lands whole at the end even when
     // another writer appends at the same time.
     std::string line = std::string(text.c_str()) + "\n";
-    const char* data = line.data();
-    std::size_t left = line.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t written = write(fd, data, left);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            ok = false;
-            break;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    bool ok = AtomicFileWriter::writeAll(fd, line.data(), line.size());
     int error = ok ? 0 : errno;
     if (close(fd) != 0 && ok) {
         ok = false;

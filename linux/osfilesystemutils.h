@@ -14,9 +14,10 @@ public:
 
     std::string getTemporaryDirectory() override;  // "/tmp/"
 
-    // Appends text + "\n", creating the file when missing. False when the
-    // file cannot be opened or not every byte reached it.
-    bool appendStringToFile(std::string path, std::string text);
+    // Appends text + "\n", creating the file with mode (less the umask) when
+    // missing. False when path is a link or not a regular file, or when not
+    // every byte reached it.
+    bool appendStringToFile(std::string path, std::string text, int mode = 0666);
 };
 
 }  // namespace nrv

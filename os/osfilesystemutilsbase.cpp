@@ -56,71 +56,6 @@ std::string randomCharacters(std::size_t count)
     return result;
 }
 
-bool writeAll(int fd, const char* data, std::size_t length)
-{
-    while (length > 0) {
-        ssize_t written = write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-enum class WriteStep { Done, Create, Write };
-
-// Writes the bytes into a new file beside path and renames it over path once
-// everything is written and closed: a reader never sees a half-written file
-// and a failure leaves the earlier file untouched. A new file gets the
-// permissions of the process umask; a replaced file keeps its own. A link at
-// path is replaced, never written through.
-WriteStep replaceFile(const std::string& path, const char* data, std::size_t length, int& error)
-{
-    std::size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty()) {
-        error = EISDIR;
-        return WriteStep::Create;
-    }
-    struct stat existing;
-    bool keepMode = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = directory + "." + name.substr(0, 200) + "." + randomCharacters(8) + ".new";
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            break;
-        }
-    }
-    if (fd < 0) {
-        error = errno;
-        return WriteStep::Create;
-    }
-    bool ok = (!keepMode || fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, data, length);
-    error = ok ? 0 : errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        return WriteStep::Write;
-    }
-    return WriteStep::Done;
-}
-
 // Splits a name into what goes before and after the unique part of a
 // temporary file name ("script.sh" -> "script", ".sh").
 void splitExtension(const std::string& name, std::string& stem, std::string& extension)
@@ -383,7 +318,7 @@ bool OsFileSystemUtilsBase::deleteFile(std::string path)
     return false;
 }
 
-bool OsFileSystemUtilsBase::writeStringToFile(std::string path, std::string text)
+bool OsFileSystemUtilsBase::writeStringToFile(std::string path, std::string text, int mode)
 {
     if (StringTools::stringIsEmpty(path)) {
         log()->logError("The path to write a string to was empty!");
@@ -398,19 +333,19 @@ bool OsFileSystemUtilsBase::writeStringToFile(std::string path, std::string text
     // The text ends at its first NUL byte, as C text does.
     std::string content = std::string(text.c_str()) + "\n";
     int error = 0;
-    WriteStep step = replaceFile(cleaned, content.data(), content.size(), error);
-    if (step == WriteStep::Done) {
+    bool opened = false;
+    if (AtomicFileWriter::replace(cleaned, content.data(), content.size(), mode, error, &opened)) {
         log()->logDebugEncoded("Wrote the desired value to the file at : " + cleaned);
         return true;
     }
-    log()->logDebugEncoded(std::string(step == WriteStep::Create ? "Unable to create a text file."
+    log()->logDebugEncoded(std::string(!opened ? "Unable to create a text file."
                                                                  : "Unable to write the whole text file.") +
                            " (errno = " + number(error) + "  string = " + errorText(error) + ")");
     log()->logDebugEncoded("Failed to write file to temporary file path : " + cleaned);
     return false;
 }
 
-bool OsFileSystemUtilsBase::writeBinaryToFile(std::string path, const char* data, unsigned int length)
+bool OsFileSystemUtilsBase::writeBinaryToFile(std::string path, const char* data, std::size_t length, int mode)
 {
     if (StringTools::stringIsEmpty(path)) {
         log()->logError("The string provided to writeBinaryToFile() was empty!");
@@ -428,12 +363,12 @@ bool OsFileSystemUtilsBase::writeBinaryToFile(std::string path, const char* data
     }
     std::string cleaned = StringTools::stripInvalidPathnameCharacters(fixed);
     int error = 0;
-    WriteStep step = replaceFile(cleaned, data, length, error);
-    if (step == WriteStep::Done) {
+    bool opened = false;
+    if (AtomicFileWriter::replace(cleaned, data, length, mode, error, &opened)) {
         log()->logDebugEncoded("Wrote the desired data to the temporary file at : " + cleaned);
         return true;
     }
-    log()->logDebugEncoded(std::string(step == WriteStep::Create ? "Unable to create a binary file."
+    log()->logDebugEncoded(std::string(!opened ? "Unable to create a binary file."
                                                                  : "Unable to write the whole binary file.") +
                            " (errno = " + number(error) + "  string = " + errorText(error) + ")");
     log()->logDebugEncoded("Failed to write file to temporary file path : " + cleaned);
@@ -491,7 +426,7 @@ std::string OsFileSystemUtilsBase::readFileToString(std::string path)
     return text;
 }
 
-char* OsFileSystemUtilsBase::readBinaryFileToPointer(std::string path, unsigned int& length)
+char* OsFileSystemUtilsBase::readBinaryFileToPointer(std::string path, std::size_t& length)
 {
     if (StringTools::stringIsEmpty(path)) {
         log()->logError("No filename was given to read, while reading a binary file from the filesystem!");
@@ -504,15 +439,43 @@ char* OsFileSystemUtilsBase::readBinaryFileToPointer(std::string path, unsigned 
         log()->logError("    OS Error (" + number(error) + ") : " + errorText(error));
         return nullptr;
     }
-    length = 0;
-    std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(calloc(1, 1024)));
+    auto tooLarge = [&path]() {
+        log()->logError("Unable to read the binary file at '" + path + "'.  It is larger than " +
+                        number(static_cast<long long>(kMaxBinaryFileSize)) + " bytes!");
+        return nullptr;
+    };
+    // A regular file's size is known up front; anything else (a pipe, a
+    // growing file) is held to the cap while it is read.
+    struct stat info;
+    std::size_t capacity = 4096;
+    if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (static_cast<unsigned long long>(info.st_size) > kMaxBinaryFileSize) {
+            return tooLarge();
+        }
+        capacity = static_cast<std::size_t>(info.st_size) + 1;
+    }
+    std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(malloc(capacity)));
     if (!buffer) {
         log()->logError("Unable to allocate memory to store the secondary configuration file data!");
         return nullptr;
     }
+    std::size_t used = 0;
     for (;;) {
-        std::size_t got = fread(buffer.get() + length, 1, 1024, file.get());
-        length += static_cast<unsigned int>(got);
+        if (used == capacity) {
+            if (capacity > kMaxBinaryFileSize) {
+                return tooLarge();
+            }
+            std::size_t grownCapacity = capacity * 2 > kMaxBinaryFileSize + 1 ? kMaxBinaryFileSize + 1 : capacity * 2;
+            char* grown = static_cast<char*>(realloc(buffer.get(), grownCapacity));
+            if (grown == nullptr) {
+                log()->logError("Unable to realloc the memory buffer for our secondary configuration!");
+                return nullptr;
+            }
+            buffer.release();
+            buffer.reset(grown);
+            capacity = grownCapacity;
+        }
+        used += fread(buffer.get() + used, 1, capacity - used, file.get());
         if (ferror(file.get())) {
             int error = errno;
             log()->logError("Error reading the secondary configuration file!");
@@ -520,15 +483,12 @@ char* OsFileSystemUtilsBase::readBinaryFileToPointer(std::string path, unsigned 
             return nullptr;
         }
         if (feof(file.get())) {
+            if (used > kMaxBinaryFileSize) {
+                return tooLarge();
+            }
+            length = used;
             return buffer.release();
         }
-        char* grown = static_cast<char*>(realloc(buffer.get(), length + 1024));
-        if (grown == nullptr) {
-            log()->logError("Unable to realloc the memory buffer for our secondary configuration!");
-            return nullptr;
-        }
-        buffer.release();
-        buffer.reset(grown);
     }
 }
 
@@ -538,35 +498,23 @@ bool OsFileSystemUtilsBase::isPathWriteable(std::string directory)
         log()->logError("Got an empty string while checking if a path can be written to!");
         return false;
     }
-    std::string probe = StringTools::concatenateFileAndPath(directory, "testfile.XXXXXX");
+    std::string probe = StringTools::concatenateFileAndPath(directory, "testfile");
     if (StringTools::stringIsEmpty(probe)) {
         log()->logError(
             "Unable to determine the file name and path to use for testing path write capabilities!");
         return false;
     }
-    // A fresh, exclusively created name: the probe never truncates or follows
-    // anything that is already there.
-    std::vector<char> name(probe.begin(), probe.end());
-    name.push_back('\0');
-    int fd = mkostemp(name.data(), O_CLOEXEC);
+    // A fresh, exclusively created name that is dropped again: the probe
+    // never truncates or follows anything that is already there.
     static const char kProbeText[] = "This is a temp file.  If found, please delete.\n";
-    bool written = fd >= 0 && writeAll(fd, kProbeText, sizeof(kProbeText) - 1);
-    if (fd >= 0 && close(fd) != 0) {
-        written = false;
-    }
-    if (!written) {
-        if (fd >= 0) {
-            unlink(name.data());
-        }
+    AtomicFileWriter writer(probe);
+    if (!writer.open() || !writer.write(kProbeText, sizeof(kProbeText) - 1)) {
         log()->logDebug("Failed to write our test file.  The path '" + directory + "' cannot be written to!");
         return false;
     }
-    if (!deleteFile(name.data())) {
-        log()->logWarning("Unable to delete temporary file at : " + std::string(name.data()));
-    }
+    writer.discard();
     return true;
 }
-
 std::string OsFileSystemUtilsBase::getTempFilePath(std::string name)
 {
     if (StringTools::stringIsEmpty(name)) {
@@ -644,7 +592,7 @@ std::string OsFileSystemUtilsBase::getTempFilePath(std::string name)
     return "";
 }
 
-std::string OsFileSystemUtilsBase::writeStringToTempFile(std::string name, std::string text)
+std::string OsFileSystemUtilsBase::writeStringToTempFile(std::string name, std::string text, int mode)
 {
     if (StringTools::stringIsEmpty(name)) {
         log()->logError("The file name provided to write a temporary string to was empty!");
@@ -654,7 +602,7 @@ std::string OsFileSystemUtilsBase::writeStringToTempFile(std::string name, std::
     if (StringTools::stringIsEmpty(path)) {
         return "";
     }
-    if (!writeStringToFile(path, text)) {
+    if (!writeStringToFile(path, text, mode)) {
         unlink(path.c_str());
         log()->logError("Unable to write data to a temporary file!");
         return "";
@@ -662,7 +610,8 @@ std::string OsFileSystemUtilsBase::writeStringToTempFile(std::string name, std::
     return path;
 }
 
-std::string OsFileSystemUtilsBase::writeBinaryToTempFile(std::string name, const char* data, unsigned int length)
+std::string OsFileSystemUtilsBase::writeBinaryToTempFile(std::string name, const char* data, std::size_t length,
+                                                         int mode)
 {
     if (StringTools::stringIsEmpty(name)) {
         log()->logError("The filename provided to write temporary data to was empty!");
@@ -672,7 +621,7 @@ std::string OsFileSystemUtilsBase::writeBinaryToTempFile(std::string name, const
     if (StringTools::stringIsEmpty(path)) {
         return "";
     }
-    if (!writeBinaryToFile(path, data, length)) {
+    if (!writeBinaryToFile(path, data, length, mode)) {
         unlink(path.c_str());
         log()->logError("Unable to write data to a temporary file!  No temporary locations appear to be writeable!");
         return "";

@@ -1,7 +1,10 @@
 // Platform-neutral file-system helper; the platform leaf is nrv::OsFileSystemUtils.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "os/atomicfilewriter.h"
 
 namespace nrv {
 
@@ -32,25 +35,32 @@ public:
     bool createOldFile(std::string path, bool failuresAreErrors);
 
     bool deleteFile(std::string path);
-    // Replace the whole file. The data goes to a new file beside the target,
-    // which is renamed over it only once every byte is written and closed, so
-    // a failure leaves the earlier file as it was. False on any short write.
-    bool writeStringToFile(std::string path, std::string text);  // text + "\n"
-    bool writeBinaryToFile(std::string path, const char* data, unsigned int length);
+    // Replace the whole file through AtomicFileWriter: a failure leaves the
+    // earlier file as it was, a link at path is replaced and never followed.
+    // mode as AtomicFileWriter takes it (kKeepMode, or e.g. 0600 for a key).
+    // False on any short write.
+    bool writeStringToFile(std::string path, std::string text,
+                           int mode = AtomicFileWriter::kKeepMode);  // text + "\n"
+    bool writeBinaryToFile(std::string path, const char* data, std::size_t length,
+                           int mode = AtomicFileWriter::kKeepMode);
     // Every line of the result ends with "\n"; "" on failure or for an empty file.
     std::string readFileToString(std::string path);
-    // A buffer from calloc/realloc that the caller frees; null on failure.
-    char* readBinaryFileToPointer(std::string path, unsigned int& length);
+    // Largest file readBinaryFileToPointer hands out.
+    static constexpr std::size_t kMaxBinaryFileSize = 256u * 1024u * 1024u;
+    // A buffer from malloc/realloc that the caller frees; null on failure or
+    // for a file larger than kMaxBinaryFileSize.
+    char* readBinaryFileToPointer(std::string path, std::size_t& length);
     // Probes with a file of a fresh name, so no existing file is touched.
     bool isPathWriteable(std::string directory);
     // Creates an empty file of a unique name built from name (which may not
     // hold a directory) in the first writeable of the temporary, home and
     // current directories, mode 0600; its full path, or "".
     std::string getTempFilePath(std::string name);
-    std::string writeStringToTempFile(std::string name, std::string text);
-    std::string writeBinaryToTempFile(std::string name, const char* data, unsigned int length);
+    // The same, then written with mode (private unless asked otherwise).
+    std::string writeStringToTempFile(std::string name, std::string text, int mode = 0600);
+    std::string writeBinaryToTempFile(std::string name, const char* data, std::size_t length, int mode = 0600);
     // Eight random letters or digits, then "." + extension when one is given.
-    std::string getRandomFilename(std::string extension);
+    static std::string getRandomFilename(std::string extension);
 
     // Turns text from outside (a network name, an SSID) into one file-name
     // piece that cannot leave its directory: "/" and "\" become "_", and a

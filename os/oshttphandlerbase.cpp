@@ -1,6 +1,5 @@
 #include "os/oshttphandlerbase.h"
 
-#include "linux/osfilesystemutils.h"
 #include "os/urlencoding.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
@@ -107,7 +106,6 @@ OsHttpHandlerBase::OsHttpHandlerBase(std::string applicationName, std::string ap
       mResultBuffer(nullptr),
       mResultLength(0),
       mSucceeded(true),
-      mDataFile(nullptr),
       mStoreFailed(false),
       mApplicationName(std::move(applicationName)),
       mApplicationVersion(std::move(applicationVersion)) {
@@ -124,12 +122,6 @@ OsHttpHandlerBase::~OsHttpHandlerBase() {
     if (mCurl != nullptr) {
         curl_easy_cleanup(mCurl);
         mCurl = nullptr;
-    }
-    // A download is always finished or abandoned before its object goes away; closing here
-    // only guards against a leaked descriptor.
-    if (mDataFile != nullptr) {
-        fclose(mDataFile);
-        mDataFile = nullptr;
     }
 }
 
@@ -183,19 +175,11 @@ void OsHttpHandlerBase::setCommonErrorFromCurlError(int curlResult) {
     mCommonErrorCode = commonErrorFromCurlError(curlResult);
 }
 
-int OsHttpHandlerBase::closeDataFile() {
-    if (mDataFile == nullptr) {
-        return 0;
-    }
-    int result = fflush(mDataFile);
-    const int closed = fclose(mDataFile);
-    mDataFile = nullptr;
-    return (result != 0) ? result : closed;
-}
-
 void OsHttpHandlerBase::cleanupOnFail() {
     mSucceeded = false;
-    closeDataFile();
+    if (mDownload) {
+        mDownload->discard();
+    }
 }
 
 std::string OsHttpHandlerBase::URLencode(std::string text) {
@@ -328,7 +312,7 @@ bool OsHttpHandlerBase::getWebData(std::string url, std::string postData, std::s
         return false;
     }
 
-    if (mDataFile != nullptr) {
+    if (mDownload) {
         // An error page is no download: the caller would take it for the file it asked for.
         if (mResponseCode >= 400) {
             log()->logError("Failed to download '" + url + "'.  The server answered with HTTP status " +
@@ -358,20 +342,12 @@ bool OsHttpHandlerBase::getWebData(std::string url, std::string postData, std::s
         *lengthOut = mResultLength;
         mResultBuffer = nullptr;
         mResultLength = 0;
-    } else if (mDataFile != nullptr) {
+    } else if (mDownload) {
         mResultBuffer = nullptr;
         mResultLength = 0;
     } else {
         log()->logError("Error with download.  The return data buffers were NULL!");
         cleanupOnFail();
-        return false;
-    }
-
-    // The last buffered bytes reach the disk only here; a file that cannot take them is a
-    // failed download.
-    if (closeDataFile() != 0) {
-        log()->logError("Failed to write the last of the data from '" + url + "' to the file!");
-        mSucceeded = false;
         return false;
     }
     return true;
@@ -382,60 +358,35 @@ bool OsHttpHandlerBase::getWebData(std::string url, std::string postData, std::s
 bool OsHttpHandlerBase::getFileFromWeb(std::string url, std::string postData, std::string username,
                                        std::string password, std::string destinationPath, bool ignoreCertErrors,
                                        std::string cookie) {
-    OsFileSystemUtils fileSystem;
-
-    if (mDataFile != nullptr) {
-        log()->logWarning("The OsHttpHandler file handle was left open!  Will attempt to close it and move on...");
-        closeDataFile();
-    }
-
-    // The body goes into a private new file beside the destination and is renamed over it only
-    // once complete: nothing half-written is ever found at the destination, and a link planted
-    // at the destination is replaced, never followed.
-    std::string partPath = destinationPath + ".part-XXXXXX";
-    std::unique_ptr<char[]> partTemplate(new char[partPath.size() + 1]);
-    std::memcpy(partTemplate.get(), partPath.c_str(), partPath.size() + 1);
-    const int fd = mkstemp(partTemplate.get());
-    if (fd >= 0) {
-        partPath = partTemplate.get();
-        mDataFile = fdopen(fd, "wb");
-        if (mDataFile == nullptr) {
-            const int saved = errno;
-            close(fd);
-            unlink(partPath.c_str());
-            errno = saved;
-        }
-    }
-    if (mDataFile == nullptr) {
-        const int error = errno;
+    // The body goes into a private new file beside the destination that replaces it only
+    // once complete: nothing half-written is ever found at the destination, a failure leaves
+    // the earlier file as it was, and a link planted at the destination is replaced, never
+    // followed.
+    mDownload.reset(new AtomicFileWriter(destinationPath, 0600));
+    if (!mDownload->open()) {
+        const int error = mDownload->error();
+        mDownload.reset();
         log()->logError("Unable to open the file '" + destinationPath + "' for writing! (Error : " +
                         StringTools::fromInt(error) + ")");
         log()->logError(std::string("    OS error string : ") + strerror(error));
         return false;
     }
 
-    const bool downloaded =
+    bool downloaded =
         getWebData(url, std::move(postData), std::move(username), std::move(password), ignoreCertErrors,
                    std::move(cookie), nullptr, nullptr);
-    closeDataFile();
-
-    if (downloaded && rename(partPath.c_str(), destinationPath.c_str()) == 0) {
+    std::unique_ptr<AtomicFileWriter> download = std::move(mDownload);
+    if (downloaded && download->commit()) {
         log()->logInfo("The file '" + destinationPath + "' was downloaded...");
         return true;
     }
     if (downloaded) {
-        const int error = errno;
+        const int error = download->error();
         log()->logError("Unable to move the downloaded file into place at '" + destinationPath + "'!  (Error : " +
                         StringTools::fromInt(error) + ")");
         mSucceeded = false;
     }
-
     log()->logError("Unable to download the file at '" + url + "'.");
-    unlink(partPath.c_str());
-    // Whatever was at the destination before is not what the caller asked for now.
-    if (fileSystem.fileExists(destinationPath) && !fileSystem.deleteFile(destinationPath)) {
-        log()->logError("Unable to delete the file '" + destinationPath + "'!  It will be left in place!");
-    }
     return false;
 }
 
@@ -597,8 +548,8 @@ bool OsHttpHandlerBase::storeCbData(const char* data, std::size_t size) {
     if (data == nullptr || size == 0) {
         return true;
     }
-    if (mDataFile != nullptr) {
-        if (fwrite(data, 1, size, mDataFile) != size) {
+    if (mDownload) {
+        if (!mDownload->write(data, size)) {
             log()->logWarning("Less data was written than expected while downloading data to a file!");
             mStoreFailed = true;
             return false;

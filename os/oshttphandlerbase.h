@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "os/atomicfilewriter.h"
 
 namespace nrv {
 
@@ -20,7 +23,8 @@ public:
     OsHttpHandlerBase(const OsHttpHandlerBase&) = delete;
     OsHttpHandlerBase& operator=(const OsHttpHandlerBase&) = delete;
 
-    // Downloads into a file. False, with no file left at the destination, when the transfer
+    // Downloads into a file (mode 0600), which replaces the destination only once the whole
+    // body is on the disk. False, with the destination left as it was, when the transfer
     // fails, is cut off, or the server answers with a status of 400 or more.
     virtual bool getFileFromWeb(std::string url, std::string postData, std::string username,
                                 std::string password, std::string destinationPath,
@@ -71,7 +75,6 @@ protected:
     bool configureCurlAllowedProtocols();
 
     void setCommonErrorFromCurlError(int curlResult);
-    int closeDataFile();
     void cleanupOnFail();
     // False when the block could not be stored; the write callback then fails the transfer.
     bool storeCbData(const char* data, std::size_t size);
@@ -97,7 +100,7 @@ private:
     char* mResultBuffer;
     unsigned int mResultLength;
     bool mSucceeded;
-    FILE* mDataFile;
+    std::unique_ptr<AtomicFileWriter> mDownload;  // set while a download is running
     bool mStoreFailed;
     std::string mApplicationName;
     std::string mApplicationVersion;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "os/atomicfilewriter.h"
 #include "tools/configchecksum.h"
 #include "util/encoder.h"
 
@@ -38,10 +39,8 @@ bool readFile(const std::string& path, std::string& text) {
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(out.flush());
+    int error = 0;
+    return nrv::AtomicFileWriter::replace(path, text.data(), text.size(), nrv::AtomicFileWriter::kKeepMode, error);
 }
 
 int fail(const std::string& message) {

@@ -155,5 +155,28 @@ TEST_F(OsFileSystemUtilsTest, AppendStringToFileAddsLines)
     EXPECT_EQ(log.errors(), std::vector<std::string>{"The path to write a string to was empty!"});
 }
 
+TEST_F(OsFileSystemUtilsTest, AppendStringToFileNeverFollowsALinkOrOpensAPipe)
+{
+    const std::string victim = dir.path() + "/victim";
+    std::ofstream(victim) << "keep\n";
+    ASSERT_EQ(symlink(victim.c_str(), (dir.path() + "/link").c_str()), 0);
+    ASSERT_EQ(symlink((dir.path() + "/planted").c_str(), (dir.path() + "/dangling").c_str()), 0);
+    // A pipe without a reader would block a plain open for ever.
+    ASSERT_EQ(mkfifo((dir.path() + "/pipe").c_str(), 0600), 0);
+    for (const char* name : {"link", "dangling", "pipe"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs.appendStringToFile(dir.path() + "/" + name, "injected"));
+    }
+    EXPECT_EQ(readFile(victim), "keep\n");
+    struct stat info;
+    EXPECT_NE(lstat((dir.path() + "/planted").c_str(), &info), 0);
+
+    mode_t previous = umask(0);
+    EXPECT_TRUE(fs.appendStringToFile(dir.path() + "/private.log", "x", 0600));
+    umask(previous);
+    ASSERT_EQ(stat((dir.path() + "/private.log").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
 }  // namespace
 }  // namespace nrv

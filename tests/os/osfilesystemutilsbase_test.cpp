@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "linux/osfilesystemutils.h"
@@ -25,6 +26,7 @@
 namespace nrv {
 namespace {
 
+using nrvtest::entries;
 using nrvtest::readFile;
 
 class TestFileSystem : public OsFileSystemUtils {
@@ -52,22 +54,6 @@ unsigned modeOf(const std::string& path)
 {
     struct stat info;
     return lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
-}
-
-std::vector<std::string> entries(const std::string& directory)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The captured lines with scrambled ones read back.
@@ -333,13 +319,53 @@ TEST_F(FileSystemBaseTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
     umask(previous);
 }
 
+TEST_F(FileSystemBaseTest, AnExplicitModeIsSetWhateverTheUmaskAndTheEarlierFile)
+{
+    struct Case {
+        mode_t umask;
+        int mode;
+        unsigned earlier;  // 0: no earlier file
+    };
+    const Case cases[] = {
+        {0, 0600, 0}, {077, 0600, 0}, {022, 0600, 0644}, {077, 0644, 0600}, {0, 0640, 0666}, {022, 0700, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.mode) + " " + std::to_string(c.earlier));
+        for (const char* name : {"key.pem", "key.der"}) {
+            const std::string path = dir / name;
+            unlink(path.c_str());
+            if (c.earlier != 0) {
+                writeRaw(path, "old");
+                ASSERT_EQ(chmod(path.c_str(), c.earlier), 0);
+            }
+            mode_t previous = umask(c.umask);
+            bool written = std::string(name) == "key.pem" ? fs.writeStringToFile(path, "secret", c.mode)
+                                                          : fs.writeBinaryToFile(path, "secret", 6, c.mode);
+            umask(previous);
+            ASSERT_TRUE(written);
+            EXPECT_EQ(modeOf(path), static_cast<unsigned>(c.mode));
+        }
+    }
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"key.der", "key.pem"}));
+}
+
 TEST_F(FileSystemBaseTest, WritesReplaceALinkInsteadOfWritingThroughIt)
 {
     writeRaw(dir / "victim", "keep");
+    ASSERT_EQ(chmod((dir / "victim").c_str(), 0644), 0);
     ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "out.txt").c_str()), 0);
     ASSERT_TRUE(fs.writeStringToFile(dir / "out.txt", "new"));
     EXPECT_EQ(readFile(dir / "victim"), "keep");
     EXPECT_EQ(readFile(dir / "out.txt"), "new\n");
+
+    // Neither a dangling link (which would create its target) nor the mode
+    // of what a link points to carries over.
+    ASSERT_EQ(symlink((dir / "planted").c_str(), (dir / "key").c_str()), 0);
+    ASSERT_TRUE(fs.writeBinaryToFile(dir / "key", "k", 1, 0600));
+    EXPECT_FALSE(exists(dir / "planted"));
+    EXPECT_EQ(readFile(dir / "key"), "k");
+    EXPECT_EQ(modeOf(dir / "key"), 0600u);
+    EXPECT_EQ(modeOf(dir / "victim"), 0644u);
 }
 
 TEST_F(FileSystemBaseTest, ShortWritesFailAndLeaveTheEarlierFile)
@@ -427,17 +453,51 @@ TEST_F(FileSystemBaseTest, ReadBinaryFileToPointerHandsOutTheBytes)
             bytes[i] = static_cast<char>(i * 7);
         }
         writeRaw(dir / "in.bin", bytes);
-        unsigned int length = 12345;
+        std::size_t length = 12345;
         char* buffer = fs.readBinaryFileToPointer(dir / "in.bin", length);
         ASSERT_NE(buffer, nullptr);
         EXPECT_EQ(length, size);
         EXPECT_EQ(std::string(buffer, length), bytes);
         free(buffer);
     }
-    unsigned int length = 99;
+    std::size_t length = 99;
     EXPECT_EQ(fs.readBinaryFileToPointer(dir / "missing", length), nullptr);
     EXPECT_EQ(length, 99u);
     EXPECT_EQ(fs.readBinaryFileToPointer("", length), nullptr);
+}
+
+TEST_F(FileSystemBaseTest, ReadBinaryFileToPointerRefusesFilesOverTheCap)
+{
+    // Sparse files: their size is what counts, nothing is read. 4 GiB + 1
+    // once wrapped a 32-bit length.
+    const off_t sizes[] = {static_cast<off_t>(OsFileSystemUtilsBase::kMaxBinaryFileSize) + 1, (off_t{1} << 32) + 1};
+    for (off_t size : sizes) {
+        SCOPED_TRACE(size);
+        writeRaw(dir / "huge.bin", "");
+        ASSERT_EQ(truncate((dir / "huge.bin").c_str(), size), 0);
+        std::size_t length = 7;
+        log.mark();
+        EXPECT_EQ(fs.readBinaryFileToPointer(dir / "huge.bin", length), nullptr);
+        EXPECT_EQ(length, 7u);
+        EXPECT_EQ(log.errors().size(), 1u);
+    }
+}
+
+TEST_F(FileSystemBaseTest, ReadBinaryFileToPointerReadsAStreamOfUnknownSize)
+{
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes(100000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i % 251);
+    }
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << bytes; });
+    std::size_t length = 0;
+    char* buffer = fs.readBinaryFileToPointer(fifo, length);
+    writer.join();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(std::string(buffer, length), bytes);
+    free(buffer);
 }
 
 TEST_F(FileSystemBaseTest, WriteProbeTouchesNoExistingFile)

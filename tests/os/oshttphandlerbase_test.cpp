@@ -304,11 +304,14 @@ TEST_F(HttpRequestTest, FileDownloadWritesTheBody) {
     const std::string target = scratch.file("download.txt");
     ASSERT_TRUE(handler.getFileFromWeb(http->url("/big/50000"), target, false));
     EXPECT_EQ(readFile(target), std::string(50000, 'x'));
-    EXPECT_EQ(filesStartingWith("download.txt.part"), 0);
+    EXPECT_EQ(filesStartingWith(".download.txt"), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_NE(log().find("The file '" + target + "' was downloaded..."), std::string::npos);
 }
 
-TEST_F(HttpRequestTest, FailedDownloadsLeaveNoFile) {
+TEST_F(HttpRequestTest, FailedDownloadsLeaveTheEarlierFile) {
     const char* paths[] = {"/cut", "/status/404", "/status/500", "/empty/404"};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
@@ -320,8 +323,9 @@ TEST_F(HttpRequestTest, FailedDownloadsLeaveNoFile) {
         }
         EXPECT_FALSE(handler.getFileFromWeb(http->url(path), target, false));
         EXPECT_FALSE(handler.requestSucceeded());
-        EXPECT_FALSE(pathExists(target));
-        EXPECT_EQ(filesStartingWith("download.txt"), 0);
+        EXPECT_EQ(readFile(target), "from before");
+        EXPECT_EQ(filesStartingWith("download.txt"), 1);
+        EXPECT_EQ(filesStartingWith(".download.txt"), 0);
     }
     EXPECT_NE(log().find("Unable to download the file at '"), std::string::npos);
 }
@@ -350,6 +354,7 @@ TEST_F(HttpRequestTest, DownloadThatCannotBeStoredFails) {
     EXPECT_EQ(handler.getCommonErrorCode(), 5);
     EXPECT_FALSE(pathExists(target));
     EXPECT_EQ(filesStartingWith("toolarge.bin"), 0);
+    EXPECT_EQ(filesStartingWith(".toolarge.bin"), 0);
 }
 
 TEST_F(HttpRequestTest, DownloadReplacesALinkInsteadOfFollowingIt) {

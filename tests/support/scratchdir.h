@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <ftw.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -76,6 +78,23 @@ inline std::string readFile(const std::string& path)
 inline bool pathExists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
+}
+
+// The names in a directory (hidden ones too), sorted; empty where it cannot be read.
+inline std::vector<std::string> entries(const std::string& directory)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(directory.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace nrvtest
