@@ -300,6 +300,17 @@ void Logger::banish(std::string word, std::string marker)
     banishedWords.addToBanished(encoded, marker);
 }
 
+std::string Logger::maskSensitive(std::string text)
+{
+    LockHold hold(*mutex, nullptr);
+    if (hold.failed()) {
+        // Without the list nothing can be shown safely.
+        ConsoleOutput::errorOut("Unable to lock the mutex needed to mask sensitive words!!");
+        return "";
+    }
+    return banishedWords.makeSafeForOutput(text);
+}
+
 bool Logger::create(std::string path, std::string appName, std::string version)
 {
     {

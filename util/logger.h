@@ -63,6 +63,9 @@ public:
 
     // Masks word (and its URL-encoded form) by marker in every later line.
     void banish(std::string word, std::string marker);
+    // The text with every banished word masked, as a log line would carry it. For text that
+    // leaves the process by another road than the log (the support file).
+    std::string maskSensitive(std::string text);
 
     bool openLogFile();
     void checkDirectoryStructure();

@@ -1,0 +1,155 @@
+#include "linux/osgeneratesupportfile.h"
+
+#include "linux/linuxversionhelper.h"
+#include "util/logger.h"
+#include "util/stringtools.h"
+#include "worker/runtimedata.h"
+
+namespace nrv {
+
+namespace {
+
+// The shell's answer when the program it was asked to run does not exist.
+constexpr int kCommandNotFound = 127;
+
+}  // namespace
+
+OsGenerateSupportFile::OsGenerateSupportFile(RuntimeData* runtimeData) : GenerateSupportFileBase(runtimeData)
+{
+    temporaryFileName = "linux.support.intermediate";
+}
+
+OsGenerateSupportFile::~OsGenerateSupportFile() = default;
+
+std::string OsGenerateSupportFile::runTool(const std::string& command)
+{
+    std::string output = executeCommand.executeBinary(command, false);
+    if (StringTools::stringIsEmpty(output) && executeCommand.getLastReturnCode() == kCommandNotFound) {
+        std::string program = StringTools::split(command, ' ').empty() ? command : StringTools::split(command, ' ')[0];
+        writeLine("\t!!!! The command '" + program + "' is not available on this device.");
+    }
+    return output;
+}
+
+bool OsGenerateSupportFile::hasIfConfig()
+{
+    return runtimeData == nullptr || !LinuxVersionHelper::isUbuntu1704OrHigher(runtimeData->getOsVersionData());
+}
+
+bool OsGenerateSupportFile::hasNetstat()
+{
+    return hasIfConfig();
+}
+
+void OsGenerateSupportFile::gatherInterfaceData()
+{
+    GenerateSupportFileBase::gatherInterfaceData();
+    writeText("\t--- Known interfaces : \n");
+    writeAllInterfacesList();
+    writeText("\t--- DNS configuration : \n");
+    writeTabbedGeneralResult(runTool("cat /etc/resolv.conf"));
+    writeText("\t--- Route information : \n");
+    writeIpRouteList();
+    writeText("\t--- Proxy information : \n");
+    writeProxyInformation();
+}
+
+// Older systems are asked with the net-tools they shipped with; where those are not installed
+// (current Debian and Fedora leave them out) iproute2 answers instead, so the help desk still sees
+// the interfaces and routes.
+void OsGenerateSupportFile::writeAllInterfacesList()
+{
+    std::string output;
+    if (hasIfConfig()) {
+        output = runTool("ifconfig -a");
+    }
+    if (StringTools::stringIsEmpty(output)) {
+        output = runTool("ip -a link");
+    }
+    writeTabbedGeneralResult(output);
+}
+
+void OsGenerateSupportFile::writeIpRouteList()
+{
+    std::string output;
+    if (hasNetstat()) {
+        output = runTool("netstat -r");
+    }
+    if (StringTools::stringIsEmpty(output)) {
+        output = runTool("ip route");
+    }
+    writeTabbedGeneralResult(output);
+}
+
+void OsGenerateSupportFile::writeProxyInformation()
+{
+}
+
+void OsGenerateSupportFile::gatherOsLogData()
+{
+    GenerateSupportFileBase::gatherOsLogData();
+    writeLine("--- wpa_supplicant log data : ");
+    std::string script;
+    if (runtimeData != nullptr && LinuxVersionHelper::isFedora(runtimeData->getOsVersionData())) {
+        script = "journalctl -u wpa_supplicant -S \"-" +
+                 std::to_string(Logger::getInstance()->getRuntimeInSeconds()) + "\"";
+    } else {
+        script = "cat /var/log/syslog | grep \"wpa_supplicant\"";
+    }
+    std::string path = executeCommand.createExecutableScript(script);
+    if (StringTools::stringIsEmpty(path)) {
+        writeLine("\t!!!! Unable to generate the script to get the wpa_supplicant data!");
+        return;
+    }
+    std::string output = executeCommand.executeScript(path, false);
+    if (!executeCommand.deleteExecutableScript(path)) {
+        writeLine("\t\t!!!! Unable to delete the temporary script used to gather wpa_supplicant data!");
+    }
+    if (StringTools::stringIsEmpty(output)) {
+        writeLine("\t!!!! Nothing was returned while getting wpa_supplicant log data!");
+    } else {
+        writeTabbedMultiLineResult(1, output);
+    }
+}
+
+void OsGenerateSupportFile::gatherOsWirelessData()
+{
+    GenerateSupportFileBase::gatherOsWirelessData();
+    writeLine("--- Wireless interface information : ");
+    std::string output = runTool("iwconfig");
+    if (StringTools::stringIsEmpty(output)) {
+        writeLine("\t!!!! Unable to get wireless interface information on this device!");
+    } else {
+        writeTabbedMultiLineResult(1, output);
+    }
+    emptyLines(2);
+    writeLine("--- Wireless scan data : ");
+    output = runTool("iwlist scan");
+    if (StringTools::stringIsEmpty(output)) {
+        writeLine("\t!!!! Unable to get the wireless can data on this device!");
+    } else {
+        writeTabbedMultiLineResult(1, output);
+    }
+}
+
+void OsGenerateSupportFile::gatherOsProcessData()
+{
+    GenerateSupportFileBase::gatherOsProcessData();
+    writeLine("--- Process information : ");
+    std::string output = runTool("ps -xaf");
+    if (StringTools::stringIsEmpty(output)) {
+        writeLine("\t!!!! Unable to get the process information on this device!");
+    } else {
+        writeTabbedMultiLineResult(1, output);
+    }
+    emptyLines(2);
+    writeLine("--- Systemd information : ");
+    output = runTool("systemctl");
+    if (StringTools::stringIsEmpty(output)) {
+        writeLine("\t!!!! Unable to get systemd information on this device!");
+    } else {
+        writeTabbedMultiLineResult(1, output);
+    }
+}
+
+}  // namespace nrv
