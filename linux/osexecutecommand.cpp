@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,33 @@ std::string OsExecuteCommand::executeScript(std::string scriptPath, bool asAdmin
 
 bool OsExecuteCommand::openBrowserForUrl(std::string url) {
     return executeWithShell("xdg-open " + shellQuote(url));
+}
+
+int OsExecuteCommand::runProgramWithoutShell(const std::string& program) {
+    if (StringTools::stringIsEmpty(program)) {
+        log()->logError("Unable to run a program: no program was named!");
+        return -1;
+    }
+    std::vector<char> name(program.begin(), program.end());
+    name.push_back('\0');
+    char* argv[] = {name.data(), nullptr};
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, name.data(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        log()->logError("Unable to run the program '" + program + "'.  (" + errnoText(error) + ")");
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            log()->logError("Unable to wait for the program '" + program + "'.  (" + errnoText(errno) + ")");
+            return -1;
+        }
+    }
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
 bool OsExecuteCommand::executeBinaryNoWait(std::string programPath, bool /*asAdmin*/) {

@@ -23,6 +23,9 @@ public:
     // Path of a new private script file (0700) holding the text; "" on failure.
     std::string createExecutableScript(std::string scriptText);
     bool deleteExecutableScript(std::string scriptPath);
+    // Runs the program with no argument and no shell (a path, or a name looked up in PATH) and
+    // waits: its exit status, 128 + the signal that ended it, or -1 when it could not be started.
+    int runProgramWithoutShell(const std::string& program);
     bool isProcessRunning(std::string processName);
     bool killProcessByName(std::string processName, bool asAdmin);
 

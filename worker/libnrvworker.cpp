@@ -227,7 +227,11 @@ bool LibNrvWorker::configureObject()
 bool LibNrvWorker::manualPhaseChange(unsigned long target)
 {
     MutexLocker lock(&libraryAccessMutex);
+    return changePhaseLocked(target);
+}
 
+bool LibNrvWorker::changePhaseLocked(unsigned long target)
+{
     if (currentPhase == nullptr) {
         log_error("There doesn't appear to be a phase selected at this point!  Returning an error.");
         return false;
@@ -307,11 +311,14 @@ bool LibNrvWorker::handleManualChangeFromPostConnectPhase(unsigned long target)
 
 bool LibNrvWorker::startOver()
 {
+    // The whole run under the lock: the interface inventory freed here may be in use by a step
+    // running on the worker thread.
+    MutexLocker lock(&libraryAccessMutex);
     Logger::getInstance()->logDebug("---------->  The user has requested that we start over.");
     if (OsInterfacesBase* interfaces = runtimeData.getOsInterfacesObject()) {
         interfaces->freeInterfaceData();
     }
-    bool result = manualPhaseChange(PHASE_SELECT_NETWORK);
+    bool result = changePhaseLocked(PHASE_SELECT_NETWORK);
     if (!result) {
         log_error("Unable to return to the network selection phase!");
     }

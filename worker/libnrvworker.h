@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "util/platformmutex.h"
 #include "worker/runtimedata.h"
@@ -9,6 +10,8 @@
 namespace nrv {
 
 class LibNrvWorkerCallbacks;
+class ContactElement;
+class Logger;
 class PhaseBase;
 
 // A process-wide singleton holding the session state, the "Library Access
@@ -35,8 +38,8 @@ public:
     // A move backwards requested by the user interface; false for a move the
     // current phase does not allow.
     bool manualPhaseChange(unsigned long target);
-    // Back to network selection with a fresh interface inventory. Takes no lock
-    // before the phase change: call it only between steps.
+    // Back to network selection with a fresh interface inventory, under the
+    // library access mutex for the whole run (it waits for a running step).
     bool startOver();
 
     // Set-up (before the first execute()).
@@ -72,6 +75,53 @@ public:
     void log_debug(std::string text);
     void log_debug_obfuscated(std::string text);
 
+    // Readers of the session and the configuration for the user interface. Those that take the
+    // library access mutex wait while a step runs; the others read values no step changes, or
+    // are called only between steps.
+    unsigned int getCurrentPhase();
+    bool deviceChangesAvailable();
+    int getLoginStyle();
+    int getGuiFlags();
+    std::string getBaseOptionById(unsigned long id);
+    std::string getNetworkName();
+    std::string getNetworkWelcomeTitle();
+    std::string getNetworkDescription();
+    std::string getConfigurationServerAddress();
+    std::string getServerUri();
+    std::string getSelectedNetworkName();
+    std::string getUsername();
+    bool getShouldDisableDomainField();
+
+    // The help-desk contact details of the configuration; "" when there are none.
+    std::string getContactMessage();
+    std::string getContactName();
+    std::string getContactEmail();
+    std::string getContactPhone();
+    std::string getContactUrl();
+    std::string getContactIm();
+
+    // Set-up and logging.
+    void setPathToExecutable(std::string directory);
+    std::string getPathToExecutable();
+    // A blank path means the default log file in the log directory.
+    bool setLoggingPath(std::string path);
+    std::string getLogFilePath();
+    std::string getLibraryVersion();
+    Logger* getLogger();
+    void setDebugLogging(bool on);
+    bool enableExcessiveLogging(bool on);
+    std::vector<std::string> getLogLines();
+
+    // Actions. The support file's outcome reaches the user interface only through the callbacks.
+    void generateSupportFile(std::string directory);
+    // Opens the URL in the desktop's browser; the URL is one argument, never shell text.
+    bool launchBrowser(std::string url);
+    // Runs a program (a help link's target from the configuration) as one argument, without a
+    // shell; its exit status, or -1 when it could not be run.
+    int executeBinary(std::string program);
+    // On true the caller owns the new buffer and frees it with free().
+    bool downloadData(std::string url, bool checkCertificate, char** buffer, unsigned int* length);
+
     // The session state, for the layers that talk to the worker directly.
     RuntimeData* getRuntimeData() { return &runtimeData; }
 
@@ -87,6 +137,10 @@ private:
     // Replaces the current phase by a new one of that id; false for an id
     // that names no phase.
     bool switchToPhase(unsigned long phaseId);
+
+    // The phase change itself; the caller holds the library access mutex.
+    bool changePhaseLocked(unsigned long target);
+    std::string contactText(std::string ContactElement::*field, const std::string& name);
 
     bool handleManualChangeFromUserInformation(unsigned long target);
     bool handleManualChangeFromCredentialPhase(unsigned long target);

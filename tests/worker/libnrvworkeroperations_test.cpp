@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "config/networkelement.h"
+#include "tests/linuxdouble/linuxdouble.h"
+#include "tests/os/httptestserver.h"
+#include "tests/worker/workertesthelpers.h"
+#include "worker/libnrvworker.h"
+#include "worker/phasebase.h"
+
+namespace nrv {
+
+class LibNrvWorkerTestAccess {
+public:
+    static void enterPhase(LibNrvWorker* worker, unsigned long id) { worker->switchToPhase(id); }
+    static PlatformMutex& mutex(LibNrvWorker* worker) { return worker->libraryAccessMutex; }
+};
+
+}  // namespace nrv
+
+namespace {
+
+using nrv::LibNrvWorker;
+using nrvtest::RecordingCallbacks;
+using nrvtest::ScratchDir;
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WorkerOperations : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        nrv::linuxdouble::reset();
+        worker = LibNrvWorker::getInstance();
+        ASSERT_NE(worker, nullptr) << "run each test in a process of its own";
+        worker->setAppNameAndVersion("Vantrel", "1.0");
+        worker->setCallbackObject(&callbacks);
+        nrv::linuxdouble::installInterfaces(worker->getRuntimeData());
+        nrvtest::openLog(*worker->getRuntimeData(), scratch);
+    }
+    void TearDown() override { LibNrvWorker::destroy(); }
+
+    // Runs start-up over a configuration with a contact block and an upload address.
+    void parse(const std::string& extra)
+    {
+        std::string text = "<?xml version=\"1.0\"?>\n<contents><content><network version=\"1\" gui_flags=\"5\">"
+                           "<name>Corp</name><welcome_title>Welcome</welcome_title><description>Desc</description>"
+                           "<server_address>https://cfg.example.test/pipe/postData.php</server_address>" +
+                           extra +
+                           "<network_items><network_item><name>Staff</name></network_item></network_items>"
+                           "</network></content><checksum>0</checksum></contents>\n";
+        std::string signedText;
+        ASSERT_TRUE(nrv::ConfigChecksum::sign(text, signedText));
+        ASSERT_TRUE(worker->setConfigurationFilePath(scratch.write("network_config.xml", signedText)));
+        worker->execute();
+        ASSERT_NE(worker->getRuntimeData()->getConfigurationData(), nullptr);
+    }
+
+    ScratchDir scratch;
+    LibNrvWorker* worker = nullptr;
+    RecordingCallbacks callbacks;
+};
+
+TEST_F(WorkerOperations, ReadersWithoutAConfigurationFallBackWithTheirLines)
+{
+    EXPECT_EQ(worker->getCurrentPhase(), 0u);
+    EXPECT_TRUE(worker->deviceChangesAvailable());  // before the first phase exists
+    EXPECT_EQ(worker->getGuiFlags(), -1);
+    EXPECT_EQ(worker->getLoginStyle(), -1);
+    EXPECT_EQ(worker->getNetworkName(), "");
+    EXPECT_EQ(worker->getServerUri(), "");
+    EXPECT_EQ(worker->getContactPhone(), "");
+    EXPECT_FALSE(worker->getShouldDisableDomainField());
+    EXPECT_EQ(worker->getSelectedNetworkName(), "");
+    EXPECT_TRUE(callbacks.logged("<WARNING> Unable to get the network name from the configuration file.  There is no "
+                                 "network configuration data available!"));
+    EXPECT_TRUE(callbacks.logged("[!!! ERROR !!!] Unable to get the contact phone from the configuration file.  There is no "
+                                 "network configuration data available!"));
+    EXPECT_TRUE(callbacks.logged("[!!! ERROR !!!] No configuration data is available while trying to get the server URI!"));
+    EXPECT_TRUE(worker->enableExcessiveLogging(false));
+}
+
+TEST_F(WorkerOperations, ReadersAnswerFromTheParsedConfiguration)
+{
+    parse("<contact><name>Help Desk</name><email>help@example.test</email><phone>555-0100</phone></contact>");
+    EXPECT_EQ(worker->getCurrentPhase(), 900u);
+    EXPECT_EQ(worker->getNetworkName(), "Corp");
+    EXPECT_EQ(worker->getNetworkWelcomeTitle(), "Welcome");
+    EXPECT_EQ(worker->getNetworkDescription(), "Desc");
+    EXPECT_EQ(worker->getGuiFlags(), 5);
+    EXPECT_EQ(worker->getConfigurationServerAddress(), "https://cfg.example.test/pipe/postData.php");
+    EXPECT_EQ(worker->getServerUri(), "https://cfg.example.test");
+    EXPECT_EQ(worker->getContactName(), "Help Desk");
+    EXPECT_EQ(worker->getContactEmail(), "help@example.test");
+    EXPECT_EQ(worker->getContactPhone(), "555-0100");
+    EXPECT_EQ(worker->getContactIm(), "");
+}
+
+TEST_F(WorkerOperations, ContactReadersWithoutAContactBlockLogAtDebugLevel)
+{
+    parse("");
+    callbacks.logLines.clear();
+    EXPECT_EQ(worker->getContactPhone(), "");
+    EXPECT_TRUE(callbacks.logged("Unable to get the contact phone from the configuration file.  There is no contact "
+                                 "element available."));
+    EXPECT_FALSE(callbacks.logged("[!!! ERROR !!!]"));
+}
+
+TEST_F(WorkerOperations, TheServerUriDropsTheUploadEndpoint)
+{
+    struct Case { const char* address; const char* uri; };
+    const Case cases[] = {
+        {"https://cfg.example.test/pipe/postData.php", "https://cfg.example.test"},
+        {"0123456789", "0123456789"},  // shorter than the tail: whole
+        {"https://a.test/x/pipe/postData.xyz", "https://a.test/x"},  // the tail is not compared
+    };
+    parse("");
+    for (const Case& c : cases) {
+        worker->getRuntimeData()->getConfigurationData()->mServerAddress = c.address;
+        EXPECT_EQ(worker->getServerUri(), c.uri) << c.address;
+    }
+}
+
+TEST_F(WorkerOperations, DeviceChangesAreAvailableOutsideTheChoosingPhases)
+{
+    const std::pair<unsigned long, bool> cases[] = {{100, false}, {900, false}, {1000, false}, {200, true},
+                                                    {300, true},  {400, true},  {500, true},   {600, true},
+                                                    {700, true},  {800, true},  {1400, true}};
+    for (const auto& c : cases) {
+        nrv::LibNrvWorkerTestAccess::enterPhase(worker, c.first);
+        EXPECT_EQ(worker->deviceChangesAvailable(), c.second) << c.first;
+        EXPECT_EQ(worker->getCurrentPhase(), c.first);
+    }
+}
+
+TEST_F(WorkerOperations, DownloadsNeedA200Answer)
+{
+    nrvtest::TestServer server;
+    ASSERT_NE(server.port(), 0);
+    std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+    char* buffer = nullptr;
+    unsigned int length = 0;
+    EXPECT_FALSE(worker->downloadData(" ", true, &buffer, &length));
+    EXPECT_TRUE(callbacks.logged("No URL was provided while attempting to download data!"));
+    EXPECT_FALSE(worker->downloadData(base + "/status/404", true, &buffer, &length));
+    EXPECT_TRUE(callbacks.logged("URL download returned error code : 404"));
+    EXPECT_EQ(buffer, nullptr);
+    ASSERT_TRUE(worker->downloadData(base + "/hello", true, &buffer, &length));
+    EXPECT_EQ(std::string(buffer, length), "hello world");
+    std::free(buffer);
+}
+
+TEST_F(WorkerOperations, ABrowserUrlIsOneArgumentAndRunsNothing)
+{
+    std::string stubLog = scratch.file("stub.log");
+    std::string marker = scratch.file("touched");
+    setenv("PATH", (std::string(NRV_TEST_SOURCE_DIR) + "/../linux/stubs:" + std::getenv("PATH")).c_str(), 1);
+    setenv("NRV_STUB_LOG", stubLog.c_str(), 1);
+    std::string url = "https://example.test/a b?x=\"q\"&y='; touch " + marker + "; '";
+    EXPECT_TRUE(worker->launchBrowser(url));
+    EXPECT_EQ(readAll(stubLog), "xdg-open 1\n" + url + "\n");
+    struct stat info;
+    EXPECT_NE(stat(marker.c_str(), &info), 0);
+}
+
+TEST_F(WorkerOperations, HelpProgramsRunWithoutAShell)
+{
+    std::string marker = scratch.file("ran");
+    std::string program = scratch.write("help.sh", "#!/bin/sh\necho ran > '" + marker + "'\nexit 7\n");
+    chmod(program.c_str(), 0700);
+    EXPECT_EQ(worker->executeBinary(program), 7);
+    EXPECT_EQ(readAll(marker), "ran\n");
+
+    // Text that a shell would split into two commands names one program that does not exist.
+    std::string injected = scratch.file("touched");
+    EXPECT_EQ(worker->executeBinary(program + "; touch " + injected), -1);
+    struct stat info;
+    EXPECT_NE(stat(injected.c_str(), &info), 0);
+    EXPECT_EQ(worker->executeBinary(scratch.file("absent")), -1);
+}
+
+TEST_F(WorkerOperations, StartOverWaitsForARunningStep)
+{
+    parse("");
+    nrv::PlatformMutex& mutex = nrv::LibNrvWorkerTestAccess::mutex(worker);
+    ASSERT_TRUE(mutex.lock());  // a step in progress on the worker thread
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        worker->startOver();
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(done.load());
+    ASSERT_TRUE(mutex.unlock());
+    other.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(worker->getCurrentPhase(), 900u);
+}
+
+TEST_F(WorkerOperations, TheSupportFileIsWrittenUnderTheLockAndReported)
+{
+    parse("");
+    std::string desktop = scratch.file("Desktop");
+    ASSERT_EQ(mkdir(desktop.c_str(), 0700), 0);
+    worker->generateSupportFile(desktop);
+    EXPECT_TRUE(callbacks.logged("Starting to generate a support file..."));
+    EXPECT_TRUE(callbacks.logged("Support file generation complete!"));
+    std::string text = readAll(desktop + "/Vantrel-Support.txt");
+    EXPECT_NE(text.find("\tApp Name        : Vantrel\n"), std::string::npos);
+    EXPECT_NE(text.find("<name>Corp</name>"), std::string::npos);
+}
+
+TEST_F(WorkerOperations, TheLoggingPathDefaultsToTheLogDirectory)
+{
+    ASSERT_TRUE(worker->setLoggingPath(scratch.file("other.log")));
+    EXPECT_EQ(worker->getLogFilePath(), scratch.file("other.log"));
+    EXPECT_EQ(worker->getLibraryVersion(), "804");
+}
+
+}  // namespace

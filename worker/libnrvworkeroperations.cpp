@@ -1,0 +1,286 @@
+// The worker's operations for the user interface that read the session and the configuration,
+// set up logging and run the actions (support file, browser, help programs, downloads).
+#include <cstdlib>
+
+#include "config/contactelement.h"
+#include "config/networkelement.h"
+#include "config/networkitemelement.h"
+#include "linux/osexecutecommand.h"
+#include "linux/osfilesystemutils.h"
+#include "linux/oshttphandler.h"
+#include "settings/generatesupportfile.h"
+#include "util/logger.h"
+#include "util/mutexlocker.h"
+#include "util/stringtools.h"
+#include "worker/libnrvworker.h"
+#include "worker/phasebase.h"
+
+namespace nrv {
+
+namespace {
+
+// A server address ends in "/" + "pipe/postData.php", the upload endpoint; what is left is the
+// server's base URI.
+constexpr std::size_t kUploadEndpointLength = 18;
+
+const char* const kNoConfigurationTail = " from the configuration file.  There is no network configuration data available!";
+
+}  // namespace
+
+unsigned int LibNrvWorker::getCurrentPhase()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    return currentPhase == nullptr ? 0 : static_cast<unsigned int>(currentPhase->getPhaseId());
+}
+
+bool LibNrvWorker::deviceChangesAvailable()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    return !(phaseIs(PHASE_STARTUP) || phaseIs(PHASE_SELECT_NETWORK) || phaseIs(PHASE_SELECT_INTERFACE));
+}
+
+int LibNrvWorker::getLoginStyle()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    NetworkItemElement* item = runtimeData.getSelectedNetworkItem();
+    if (item == nullptr) {
+        log_warning("No network item has been selected when requesting the login sytle.");
+        return -1;
+    }
+    return item->mLoginStyle;
+}
+
+int LibNrvWorker::getGuiFlags()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    NetworkElement* configuration = runtimeData.getConfigurationData();
+    if (configuration == nullptr) {
+        log_warning("Unable to return a value from getGuiFlags() because the configuration data is NULL!");
+        return -1;
+    }
+    return configuration->mGuiFlags;
+}
+
+std::string LibNrvWorker::getBaseOptionById(unsigned long id)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    NetworkElement* configuration = runtimeData.getConfigurationData();
+    if (configuration == nullptr || configuration->mBaseOptions == nullptr) {
+        log_warning("No configuration data is available while trying to get a base option by id.");
+        return "";
+    }
+    return configuration->getBaseOptionValueById(id);
+}
+
+std::string LibNrvWorker::getNetworkName()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    NetworkElement* configuration = runtimeData.getConfigurationData();
+    if (configuration == nullptr) {
+        log_warning(std::string("Unable to get the network name") + kNoConfigurationTail);
+        return "";
+    }
+    return configuration->mName;
+}
+
+std::string LibNrvWorker::getNetworkWelcomeTitle()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    NetworkElement* configuration = runtimeData.getConfigurationData();
+    if (configuration == nullptr) {
+        log_warning(std::string("Unable to get the welcome title") + kNoConfigurationTail);
+        return "";
+    }
+    return configuration->mWelcomeTitle;
+}
+
+std::string LibNrvWorker::getNetworkDescription()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    NetworkElement* configuration = runtimeData.getConfigurationData();
+    if (configuration == nullptr) {
+        log_warning(std::string("Unable to get the network description") + kNoConfigurationTail);
+        return "";
+    }
+    return configuration->mDescription;
+}
+
+std::string LibNrvWorker::getConfigurationServerAddress()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    NetworkElement* configuration = runtimeData.getConfigurationData();
+    if (configuration == nullptr) {
+        log_warning(std::string("Unable to get the configuration server address") + kNoConfigurationTail);
+        return "";
+    }
+    return configuration->mServerAddress;
+}
+
+std::string LibNrvWorker::getServerUri()
+{
+    NetworkElement* configuration = runtimeData.getConfigurationData();
+    if (configuration == nullptr) {
+        log_error("No configuration data is available while trying to get the server URI!");
+        return "";
+    }
+    std::string address = configuration->mServerAddress;
+    log_debug("Server address is '" + address + "' in getServerUri().");
+    std::string result = address.size() < kUploadEndpointLength
+                             ? address
+                             : address.substr(0, address.size() - kUploadEndpointLength);
+    log_debug("Stripped address is '" + result + "'.");
+    return result;
+}
+
+std::string LibNrvWorker::getSelectedNetworkName()
+{
+    NetworkItemElement* item = runtimeData.getSelectedNetworkItem();
+    if (item == nullptr) {
+        log_debug("UI requested the selected network name, but no network has been selected yet!");
+        return "";
+    }
+    return item->mName;
+}
+
+std::string LibNrvWorker::getUsername()
+{
+    return runtimeData.getUsername();
+}
+
+bool LibNrvWorker::getShouldDisableDomainField()
+{
+    NetworkItemElement* item = runtimeData.getSelectedNetworkItem();
+    if (item == nullptr) {
+        log_error("No selected network is available!  Returning false for 'disable domain field'.");
+        return false;
+    }
+    return item->mDisableDomain;
+}
+
+std::string LibNrvWorker::contactText(std::string ContactElement::*field, const std::string& name)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    NetworkElement* configuration = runtimeData.getConfigurationData();
+    if (configuration == nullptr) {
+        log_error("Unable to get the contact " + name + kNoConfigurationTail);
+        return "";
+    }
+    if (configuration->mContact == nullptr) {
+        log_debug("Unable to get the contact " + name +
+                  " from the configuration file.  There is no contact element available.");
+        return "";
+    }
+    return configuration->mContact->*field;
+}
+
+std::string LibNrvWorker::getContactMessage() { return contactText(&ContactElement::mMessage, "message"); }
+std::string LibNrvWorker::getContactName() { return contactText(&ContactElement::mName, "name"); }
+std::string LibNrvWorker::getContactEmail() { return contactText(&ContactElement::mEmail, "e-mail"); }
+std::string LibNrvWorker::getContactPhone() { return contactText(&ContactElement::mPhone, "phone"); }
+std::string LibNrvWorker::getContactUrl() { return contactText(&ContactElement::mUrl, "URL"); }
+std::string LibNrvWorker::getContactIm() { return contactText(&ContactElement::mIm, "IM"); }
+
+void LibNrvWorker::setPathToExecutable(std::string directory)
+{
+    runtimeData.setPathToExecutable(StringTools::normalizeSlashes(directory));
+}
+
+std::string LibNrvWorker::getPathToExecutable()
+{
+    return runtimeData.getPathToExecutable();
+}
+
+bool LibNrvWorker::setLoggingPath(std::string path)
+{
+    if (StringTools::stringIsEmpty(path)) {
+        OsFileSystemUtils fileSystem;
+        path = fileSystem.getLogFileDirectory(runtimeData.getAppName()) + runtimeData.getAppName() + ".log";
+    }
+    log_debug("Logging to : " + path);
+    runtimeData.setLoggerPathAndFilename(path);
+    if (!runtimeData.createLogger()) {
+        log_error("Unable to create a new logger object!");
+        return false;
+    }
+    return true;
+}
+
+std::string LibNrvWorker::getLogFilePath()
+{
+    return Logger::getInstance()->getLogPath();
+}
+
+std::string LibNrvWorker::getLibraryVersion()
+{
+    return runtimeData.getLibraryVersion();
+}
+
+Logger* LibNrvWorker::getLogger()
+{
+    return Logger::getInstance();
+}
+
+void LibNrvWorker::setDebugLogging(bool on)
+{
+    Logger::getInstance()->setDebugLogging(on);
+}
+
+bool LibNrvWorker::enableExcessiveLogging(bool on)
+{
+    Logger::getInstance()->setExcessiveLogging(on);
+    return true;
+}
+
+std::vector<std::string> LibNrvWorker::getLogLines()
+{
+    return Logger::getInstance()->getLogLines();
+}
+
+void LibNrvWorker::generateSupportFile(std::string directory)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    log_info("Starting to generate a support file...");
+    GenerateSupportFile generator(&runtimeData);
+    generator.generateSupportFile(directory);
+    log_info("Support file generation complete!");
+}
+
+bool LibNrvWorker::launchBrowser(std::string url)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    OsExecuteCommand command(&runtimeData);
+    return command.openBrowserForUrl(url);
+}
+
+int LibNrvWorker::executeBinary(std::string program)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    OsExecuteCommand command(&runtimeData);
+    return command.runProgramWithoutShell(program);
+}
+
+bool LibNrvWorker::downloadData(std::string url, bool checkCertificate, char** buffer, unsigned int* length)
+{
+    OsHttpHandler http(runtimeData.getAppName(), runtimeData.getAppVersion());
+    if (StringTools::stringIsEmpty(url)) {
+        log_error("No URL was provided while attempting to download data!");
+        return false;
+    }
+    char* data = nullptr;
+    unsigned int size = 0;
+    if (!http.getWebData(url, !checkCertificate, &data, &size)) {
+        std::free(data);
+        log_error("Unable to download data from the URL : " + url);
+        return false;
+    }
+    if (http.getResponseCode() != 200) {
+        std::free(data);
+        log_error("URL download returned error code : " + std::to_string(http.getResponseCode()));
+        return false;
+    }
+    *buffer = data;
+    *length = size;
+    return true;
+}
+
+}  // namespace nrv
