@@ -258,8 +258,8 @@ bool GenerateSupportFile::commitOutputFile()
     if (!fileSystemUtils.createOldFile(outputPath, true)) {
         Logger::getInstance()->logError("Unable to roll the old support file to a new file name!  (Will continue anyway.)");
     }
-    if (!fileSystemUtils.writeBinaryToFile(outputPath, buffer != nullptr ? buffer : "",
-                                           static_cast<unsigned int>(bufferSize))) {
+    // Private to the user: it holds the log and the configuration, which the user chooses to share.
+    if (!fileSystemUtils.writeBinaryToFile(outputPath, buffer != nullptr ? buffer : "", bufferSize, 0600)) {
         int error = errno;
         Logger::getInstance()->logError("Unable to create the support file at " + outputPath);
         Logger::getInstance()->logError("    OS error result : " + errnoText(error) + "  (errno = " +
