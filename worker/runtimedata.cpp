@@ -76,6 +76,7 @@ RuntimeData::~RuntimeData()
     dpsk = nullptr;
     std::free(userPrivateKey);
     userPrivateKey = nullptr;
+    setUserOpenSslPrivateKey(nullptr);
     delete selectedInterface;
     selectedInterface = nullptr;
     delete osVersionData;
@@ -433,9 +434,13 @@ char* RuntimeData::getUserPrivateKey()
     return userPrivateKey;
 }
 
-void RuntimeData::setUserOpenSslPrivateKey(void* key)
+void RuntimeData::setUserOpenSslPrivateKey(void* key, void (*release)(void*))
 {
+    if (key != userOpenSslPrivateKey && userOpenSslPrivateKeyRelease != nullptr && userOpenSslPrivateKey != nullptr) {
+        userOpenSslPrivateKeyRelease(userOpenSslPrivateKey);
+    }
     userOpenSslPrivateKey = key;
+    userOpenSslPrivateKeyRelease = release;
 }
 
 void* RuntimeData::getUserOpenSslPrivateKey()

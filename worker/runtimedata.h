@@ -111,8 +111,9 @@ public:
     // A malloc'ed key buffer; the session frees it.
     void setUserPrivateKey(void* key);
     char* getUserPrivateKey();
-    // An OpenSSL EVP_PKEY of the platform's certificate code; never released here.
-    void setUserOpenSslPrivateKey(void* key);
+    // An OpenSSL EVP_PKEY of the platform's certificate code. With a release function the session
+    // owns it: a key replaced by another and the key held at the end are passed to that function.
+    void setUserOpenSslPrivateKey(void* key, void (*release)(void*) = nullptr);
     void* getUserOpenSslPrivateKey();
 
     // Always ends in "/", with backslashes turned into "/".
@@ -188,7 +189,8 @@ private:
     std::string clientId;
     std::string sessionId;
     char* userPrivateKey = nullptr;                     // owned, malloc'ed
-    void* userOpenSslPrivateKey = nullptr;              // not owned
+    void* userOpenSslPrivateKey = nullptr;              // owned when a release function is set
+    void (*userOpenSslPrivateKeyRelease)(void*) = nullptr;
     NetworkElement* configurationData = nullptr;        // owned
     std::vector<NetworkElement*> supersededConfigurations;  // owned, see setConfigurationData
     NetworkItemElement* selectedNetworkItem = nullptr;  // points into one of the trees above

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -38,23 +39,29 @@ inline bool makeCertificate(const std::string& certPath, const std::string& keyP
 class TestServer {
 public:
     // Plain HTTP, or HTTPS with the given certificate and key.
-    explicit TestServer(const std::string& cert = "", const std::string& key = "") {
+    explicit TestServer(const std::string& cert = "", const std::string& key = "")
+        : TestServer(thisDirectory() + "/httptestserver.py",
+                     cert.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--cert", cert, "--key", key}) {}
+
+    // Another peer script that prints "PORT <n>" once it listens on the loopback.
+    TestServer(const std::string& script, const std::vector<std::string>& arguments) {
         int fds[2];
         if (pipe(fds) != 0) {
             return;
         }
+        std::vector<std::string> words{"python3", script};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(&word[0]);
+        }
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
-            const std::string script = thisDirectory() + "/httptestserver.py";
-            if (cert.empty()) {
-                execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
-            } else {
-                execlp("python3", "python3", script.c_str(), "--cert", cert.c_str(), "--key", key.c_str(),
-                       static_cast<char*>(nullptr));
-            }
+            execvp("python3", argv.data());
             _exit(127);
         }
         close(fds[1]);
