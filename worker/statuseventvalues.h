@@ -139,6 +139,12 @@ constexpr int SETTING_ERROR_GETTING_USER_CERT_SSL_FAILURE = 4161;
 constexpr int SETTING_ERROR_GETTING_USER_CERT_GENERAL_FAILURE = 4162;
 constexpr int SETTING_ERROR_GETTING_USER_CERT_BAD_RESULT_DATA = 4163;
 constexpr int SETTING_ERROR_GETTING_USER_CERT_BAD_RESULT_CODE = 4164;
+constexpr int SETTING_ERROR_CERT_PUB_PRIV_MISMATCH = 4165;
+constexpr int SETTING_ERROR_GETTING_USER_CERT_NO_TOKENS = 4166;
+constexpr int SETTING_ERROR_GETTING_USER_CERT_ES_ERROR = 4176;
+// The handler has already sent its error with a text; the user interface does not show it twice.
+constexpr int SETTING_ERROR_IN_STATUS_UPDATE = 4192;
+constexpr int SETTING_ERROR_CERTIFICATE_INSTALL_FAILED = 4193;
 
 // The user interface routes a step result by this rule: 1..99 and 4160 upward
 // go to the error screen, 0 and 100..4159 to the screen choice.

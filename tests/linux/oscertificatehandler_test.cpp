@@ -23,7 +23,7 @@ namespace {
 
 using nrv::OsCertificateHandler;
 using nrvtest::CertificateSession;
-using nrvtest::quoted;
+using nrvtest::shellWord;
 using nrvtest::runCommand;
 using nrvtest::ScratchDir;
 using nrvtest::SessionShape;
@@ -78,7 +78,7 @@ TEST_F(CertificateHandlerTest, RequestAndEncryptedKeyVerifyWithTheOpensslTool)
     ASSERT_FALSE(pem.empty());
     EXPECT_EQ(pem.rfind("-----BEGIN CERTIFICATE REQUEST-----\n", 0), 0u);
 
-    const auto request = runCommand("openssl req -in " + quoted(scratch.file("req.pem")) + " -verify -noout -text");
+    const auto request = runCommand("openssl req -in " + shellWord(scratch.file("req.pem")) + " -verify -noout -text");
     ASSERT_EQ(request.status, 0) << request.output;
     for (const char* expected : {"verify OK", "Version: 1 (0x0)", "Subject: CN = enrol-guid-0042",
                                  "Public-Key: (2048 bit)", "Exponent: 65537 (0x10001)", "sha256WithRSAEncryption"}) {
@@ -93,20 +93,20 @@ TEST_F(CertificateHandlerTest, RequestAndEncryptedKeyVerifyWithTheOpensslTool)
     EXPECT_TRUE(contains(runtime()->getUserPrivateKey(), "-----BEGIN ENCRYPTED PRIVATE KEY-----"));
 
     // The key opens with the stored password only, and it is the request's key.
-    const auto keyInfo = runCommand("openssl asn1parse -in " + quoted(scratch.file("key.pem")));
+    const auto keyInfo = runCommand("openssl asn1parse -in " + shellWord(scratch.file("key.pem")));
     EXPECT_TRUE(contains(keyInfo.output, "PBES2")) << keyInfo.output;
     EXPECT_TRUE(contains(keyInfo.output, "aes-128-cbc")) << keyInfo.output;
-    const auto opened = runCommand("openssl pkcs8 -in " + quoted(scratch.file("key.pem")) + " -passin file:" +
-                                   quoted(scratch.file("pass.txt")) + " -out " + quoted(scratch.file("plain.key")));
+    const auto opened = runCommand("openssl pkcs8 -in " + shellWord(scratch.file("key.pem")) + " -passin file:" +
+                                   shellWord(scratch.file("pass.txt")) + " -out " + shellWord(scratch.file("plain.key")));
     ASSERT_EQ(opened.status, 0) << opened.output;
     scratch.write("wrong.txt", "0123456789abcdef0123456789ABCDEF");
-    EXPECT_NE(runCommand("openssl pkcs8 -in " + quoted(scratch.file("key.pem")) + " -passin file:" +
-                         quoted(scratch.file("wrong.txt")))
+    EXPECT_NE(runCommand("openssl pkcs8 -in " + shellWord(scratch.file("key.pem")) + " -passin file:" +
+                         shellWord(scratch.file("wrong.txt")))
                   .status,
               0);
-    EXPECT_NE(runCommand("openssl pkcs8 -in " + quoted(scratch.file("key.pem")) + " -passin pass: </dev/null").status, 0);
-    const auto keyModulus = runCommand("openssl rsa -noout -modulus -in " + quoted(scratch.file("plain.key")));
-    const auto requestModulus = runCommand("openssl req -noout -modulus -in " + quoted(scratch.file("req.pem")));
+    EXPECT_NE(runCommand("openssl pkcs8 -in " + shellWord(scratch.file("key.pem")) + " -passin pass: </dev/null").status, 0);
+    const auto keyModulus = runCommand("openssl rsa -noout -modulus -in " + shellWord(scratch.file("plain.key")));
+    const auto requestModulus = runCommand("openssl req -noout -modulus -in " + shellWord(scratch.file("req.pem")));
     EXPECT_EQ(keyModulus.output, requestModulus.output);
 
     ASSERT_NE(runtime()->getUserOpenSslPrivateKey(), nullptr);
@@ -138,7 +138,7 @@ TEST_F(CertificateHandlerTest, SubjectOfTheRequest)
         SCOPED_TRACE("'" + c.commonName + "'");
         log.mark();
         ASSERT_FALSE(makeRequest(c.commonName, 1024).empty());
-        const auto subject = runCommand("openssl req -in " + quoted(scratch.file("req.pem")) + " -verify -noout -subject");
+        const auto subject = runCommand("openssl req -in " + shellWord(scratch.file("req.pem")) + " -verify -noout -subject");
         EXPECT_EQ(subject.status, 0);
         EXPECT_TRUE(contains(subject.output, c.subject)) << subject.output;
         const bool warned = log.contains(std::string(nrv::test::kWarningPrefix) +
@@ -330,9 +330,9 @@ TEST_F(CertificateHandlerTest, InstalledUserCertificateAndKey)
     EXPECT_EQ(nrvtest::fileMode(certPath), 0644u);
 
     // The files belong together for the openssl tool too.
-    const auto key = runCommand("openssl rsa -noout -modulus -in " + quoted(keyPath) + " -passin file:" +
-                                quoted(scratch.file("pass.txt")));
-    const auto cert = runCommand("openssl x509 -noout -modulus -in " + quoted(certPath));
+    const auto key = runCommand("openssl rsa -noout -modulus -in " + shellWord(keyPath) + " -passin file:" +
+                                shellWord(scratch.file("pass.txt")));
+    const auto cert = runCommand("openssl x509 -noout -modulus -in " + shellWord(certPath));
     ASSERT_EQ(key.status, 0) << key.output;
     EXPECT_EQ(key.output, cert.output);
 

@@ -34,7 +34,7 @@ inline CommandResult runCommand(const std::string& command)
     return result;
 }
 
-inline std::string quoted(const std::string& path)
+inline std::string shellWord(const std::string& path)
 {
     return "'" + path + "'";
 }
@@ -43,7 +43,7 @@ inline std::string quoted(const std::string& path)
 inline bool makeCa(const ScratchDir& dir, const std::string& name = "Throw-away CA")
 {
     return runCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=" + name + "' -keyout " +
-                      quoted(dir.file("ca.key")) + " -out " + quoted(dir.file("ca.pem")))
+                      shellWord(dir.file("ca.key")) + " -out " + shellWord(dir.file("ca.pem")))
                .status == 0;
 }
 
@@ -52,9 +52,9 @@ inline std::string signRequest(const ScratchDir& dir, const std::string& request
 {
     const std::string request = dir.write("request.pem", requestPem);
     const std::string out = dir.file("signed.pem");
-    CommandResult result = runCommand("openssl x509 -req -in " + quoted(request) + " -CA " + quoted(dir.file("ca.pem")) +
-                                      " -CAkey " + quoted(dir.file("ca.key")) +
-                                      " -set_serial 7 -days 2 -sha256 -out " + quoted(out));
+    CommandResult result = runCommand("openssl x509 -req -in " + shellWord(request) + " -CA " + shellWord(dir.file("ca.pem")) +
+                                      " -CAkey " + shellWord(dir.file("ca.key")) +
+                                      " -set_serial 7 -days 2 -sha256 -out " + shellWord(out));
     return result.status == 0 ? readFile(out) : std::string();
 }
 
@@ -62,14 +62,14 @@ inline std::string signRequest(const ScratchDir& dir, const std::string& request
 inline std::string certificateForOtherKey(const ScratchDir& dir)
 {
     CommandResult request = runCommand("openssl req -new -newkey rsa:2048 -nodes -subj '/CN=other' -keyout " +
-                                       quoted(dir.file("other.key")) + " -out " + quoted(dir.file("other.csr")));
+                                       shellWord(dir.file("other.key")) + " -out " + shellWord(dir.file("other.csr")));
     return request.status == 0 ? signRequest(dir, readFile(dir.file("other.csr"))) : std::string();
 }
 
 // "AA BB ..." as the openssl tool sees the first certificate of the file.
 inline std::string sha1Thumbprint(const std::string& certificatePath)
 {
-    CommandResult result = runCommand("openssl x509 -noout -fingerprint -sha1 -in " + quoted(certificatePath));
+    CommandResult result = runCommand("openssl x509 -noout -fingerprint -sha1 -in " + shellWord(certificatePath));
     const std::size_t equals = result.output.find('=');
     if (result.status != 0 || equals == std::string::npos) {
         return std::string();
