@@ -307,7 +307,10 @@ TEST_F(CertificateHandlerTest, FreeIndexIsChosenUpToNine)
 
 TEST_F(CertificateHandlerTest, NoSelectionNoName)
 {
+    // The session leaves the release of a replaced selection to the caller.
+    nrv::NetworkInterfaceData* selected = runtime()->getSelectedInterface();
     runtime()->setSelectedInterface(nullptr);
+    delete selected;
     EXPECT_EQ(handler.getCertificatePath(handler.createCertificateDirectory(), true, true, false, true), "");
     EXPECT_TRUE(log.contains(std::string(nrv::test::kErrorPrefix) +
                              "No interface has been selected on this device!  Cannot install the user certificate!"));
