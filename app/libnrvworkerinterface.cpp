@@ -1,0 +1,916 @@
+#include "app/libnrvworkerinterface.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QPixmap>
+#include <QQmlEngine>
+#include <QScreen>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/brandingimageprovider.h"
+#include "app/commandlineparameters.h"
+#include "app/qtstrings.h"
+#include "app/threadedworker.h"
+#include "app/uicredentialformdata.h"
+#include "app/uigeneralconfigurationchanges.h"
+#include "app/uiinterfacedata.h"
+#include "app/uiinterfacesdata.h"
+#include "app/uinetworkconfigurationsdata.h"
+#include "app/uitofix.h"
+#include "app/uiunsupportedosdata.h"
+#include "app/uiuserinterventionactivity.h"
+#include "app/uiuserinterventiondata.h"
+#include "app/workeruiapi.h"
+#include "util/logger.h"
+#include "worker/libnrvworker.h"
+#include "worker/statuseventvalues.h"
+
+namespace {
+
+const char kAppName[] = "Vantrel";
+const char kAppVersion[] = "804";
+const int kThreadStopTimeoutMs = 10000;
+
+}  // namespace
+
+LibNrvWorkerInterface* LibNrvWorkerInterface::getInstance()
+{
+    static LibNrvWorkerInterface instance;
+    return &instance;
+}
+
+QObject* LibNrvWorkerInterface::getQmlInstance(QQmlEngine* engine, QJSEngine* /*scriptEngine*/)
+{
+    LibNrvWorkerInterface* bridge = getInstance();
+    QQmlEngine::setObjectOwnership(bridge, QQmlEngine::CppOwnership);
+    if (engine != nullptr && engine->imageProvider(QStringLiteral("branding")) == nullptr) {
+        engine->addImageProvider(QStringLiteral("branding"), new BrandingImageProvider());
+    }
+    return bridge;
+}
+
+LibNrvWorkerInterface::LibNrvWorkerInterface() : QObject(nullptr)
+{
+}
+
+LibNrvWorkerInterface::~LibNrvWorkerInterface()
+{
+    teardown();
+}
+
+void LibNrvWorkerInterface::teardown()
+{
+    if (workerThread.isRunning()) {
+        emit signalRequestThreadQuit();
+        stopWorkerThread(false);
+    }
+    disconnectSignalsAndSlots();
+    {
+        QMutexLocker locker(&brandingImageMutex);
+        delete brandingImage;
+        brandingImage = nullptr;
+    }
+    // The thread has ended, so nothing else can touch the object any more; its
+    // destructor releases the worker library if the thread did not.
+    delete threadedWorker;
+    threadedWorker = nullptr;
+}
+
+bool LibNrvWorkerInterface::stopWorkerThread(bool logTimeout)
+{
+    if (workerThread.wait(kThreadStopTimeoutMs)) {
+        return true;
+    }
+    if (logTimeout) {
+        nrv::Logger::getInstance()->logError("The worker thread didn't terminate within 10 seconds.. Will force kill it.\n");
+    }
+    std::fputs("The worker thread didn't terminate within 10 seconds.  Will force kill it.\n", stdout);
+    workerThread.terminate();
+    workerThread.wait();
+    return false;
+}
+
+nrv::LibNrvWorker* LibNrvWorkerInterface::worker()
+{
+    return threadedWorker != nullptr ? threadedWorker->getWorkerObject() : nullptr;
+}
+
+nrv::LibNrvWorker* LibNrvWorkerInterface::workerOrLog(const char* errorLine)
+{
+    nrv::LibNrvWorker* current = worker();
+    if (current == nullptr) {
+        logError(QString::fromUtf8(errorLine));
+    }
+    return current;
+}
+
+// ---------------------------------------------------------------------------
+// The worker thread
+
+bool LibNrvWorkerInterface::createWorkerThread()
+{
+    if (threadedWorker != nullptr || workerCreated) {
+        logError(QStringLiteral("Attempted to create another worker object!  Ignoring!"));
+        return false;
+    }
+    workerCreated = true;
+    threadedWorker = new nrv::ThreadedWorker(QString::fromLatin1(kAppName), QString::fromLatin1(kAppVersion),
+                                             &callbacks, nullptr);
+    threadedWorker->setThreadObject(&workerThread);
+    connectSignalsAndSlots();
+    moveWorkerObjectToThread();
+
+    nrv::LibNrvWorker* library = worker();
+    if (library == nullptr || !workeruiapi::setLoggingPath(library, toUtf8String(logFileForWorker))) {
+        return false;
+    }
+    workeruiapi::setPathToExecutable(library, toUtf8String(QCoreApplication::applicationDirPath()));
+    qDebug("Starting up... (Lower level log verification.)");
+    return true;
+}
+
+void LibNrvWorkerInterface::connectSignalsAndSlots()
+{
+    nrv::ThreadedWorker* tw = threadedWorker;
+    nrv::AppCallback* cb = &callbacks;
+    connect(this, &LibNrvWorkerInterface::signalLogLine, tw, &nrv::ThreadedWorker::slotLogLine);
+    connect(cb, &nrv::AppCallback::signalStatusUpdateShort, this, &LibNrvWorkerInterface::signalStatusUpdate);
+    connect(cb, &nrv::AppCallback::signalStatusUpdateLong, this, &LibNrvWorkerInterface::signalStatusUpdateLong);
+    connect(cb, &nrv::AppCallback::signalSettingUpdate, this, &LibNrvWorkerInterface::signalSettingUpdate);
+    connect(cb, &nrv::AppCallback::signalConfiguredSsidStateChanged, this,
+            &LibNrvWorkerInterface::signalConfiguredSsidStateChanged);
+    connect(cb, &nrv::AppCallback::signalLogLineAdded, this, &LibNrvWorkerInterface::signalLogLineAdded);
+    connect(cb, &nrv::AppCallback::signalSupportGenerationFailed, this,
+            &LibNrvWorkerInterface::signalSupportGenerationFailed);
+    connect(cb, &nrv::AppCallback::signalSupportFileGenerated, this,
+            &LibNrvWorkerInterface::signalSupportFileGenerated);
+    connect(tw, &nrv::ThreadedWorker::signalError, this, &LibNrvWorkerInterface::signalError);
+    // A step's status result passes through the bridge first: the credential
+    // phase's request may be answered from the command line.
+    connect(tw, &nrv::ThreadedWorker::signalExecuteResult, this, &LibNrvWorkerInterface::slotStepStatus);
+    connect(tw, &nrv::ThreadedWorker::signalToFixRefreshed, this, &LibNrvWorkerInterface::signalToFixRefreshed);
+    connect(this, &LibNrvWorkerInterface::signalExecute, tw, &nrv::ThreadedWorker::slotExecute);
+    connect(this, &LibNrvWorkerInterface::signalSetDebugLogging, tw, &nrv::ThreadedWorker::slotSetDebugLogging);
+    connect(this, &LibNrvWorkerInterface::signalEnableExcessiveLogging, tw,
+            &nrv::ThreadedWorker::slotEnableExcessiveLogging);
+    connect(this, &LibNrvWorkerInterface::signalRefreshSettingsToFix, tw,
+            &nrv::ThreadedWorker::slotRefreshSettingsToFix);
+    connect(this, &LibNrvWorkerInterface::signalGenerateSupportFile, tw,
+            &nrv::ThreadedWorker::slotGenerateSupportFile);
+}
+
+void LibNrvWorkerInterface::moveWorkerObjectToThread()
+{
+    if (workerThread.isRunning()) {
+        return;
+    }
+    logInfo(QStringLiteral("Starting worker thread..."));
+    connect(this, &LibNrvWorkerInterface::signalRequestThreadQuit, threadedWorker,
+            &nrv::ThreadedWorker::slotTerminate);
+    connect(&workerThread, &QThread::finished, this, &LibNrvWorkerInterface::signalWorkerTerminated);
+    threadedWorker->moveToThread(&workerThread);
+    workerThread.start(QThread::InheritPriority);
+}
+
+void LibNrvWorkerInterface::disconnectSignalsAndSlots()
+{
+    if (threadedWorker != nullptr) {
+        disconnect(this, nullptr, threadedWorker, nullptr);
+        disconnect(threadedWorker, nullptr, this, nullptr);
+    }
+    disconnect(&workerThread, &QThread::finished, this, &LibNrvWorkerInterface::signalWorkerTerminated);
+    disconnect(&callbacks, nullptr, this, nullptr);
+}
+
+void LibNrvWorkerInterface::shutdownThread()
+{
+    nrv::Logger::getInstance()->logDebug("Got a request to terminate the worker thread.");
+    if (!workerThread.isRunning()) {
+        return;
+    }
+    emit signalRequestThreadQuit();
+    stopWorkerThread(true);
+}
+
+// ---------------------------------------------------------------------------
+// Logging
+
+void LibNrvWorkerInterface::logInfo(QString line)
+{
+    if (threadedWorker != nullptr) {
+        emit signalLogLine(0, line);
+    }
+}
+
+void LibNrvWorkerInterface::logWarning(QString line)
+{
+    if (threadedWorker != nullptr) {
+        emit signalLogLine(1, line);
+    }
+}
+
+void LibNrvWorkerInterface::logError(QString line)
+{
+    if (threadedWorker != nullptr) {
+        emit signalLogLine(2, line);
+    }
+}
+
+void LibNrvWorkerInterface::logDebug(QString line)
+{
+    if (threadedWorker != nullptr) {
+        emit signalLogLine(3, line);
+    }
+}
+
+void LibNrvWorkerInterface::logDebugObfuscated(QString line)
+{
+    if (threadedWorker != nullptr) {
+        emit signalLogLine(4, line);
+    }
+}
+
+QStringList LibNrvWorkerInterface::getExistingLogLines()
+{
+    nrv::LibNrvWorker* library = worker();
+    if (library == nullptr) {
+        return QStringList{tr("The worker object was not available while attempting to get the existing log lines!")};
+    }
+    QStringList lines;
+    for (const std::string& line : workeruiapi::getLogLines(library)) {
+        lines.append(fromUtf8String(line));
+    }
+    return lines;
+}
+
+QVariantList LibNrvWorkerInterface::getSettingsToBeFixed()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get the list of settings to fix!");
+    if (library == nullptr) {
+        return QVariantList();
+    }
+    QVariantList result;
+    for (const UiToFix::Row& row : workeruiapi::getSettingsToBeFixed(library)) {
+        result.append(QVariant::fromValue(new UiToFix(row, this)));
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The command line
+
+bool LibNrvWorkerInterface::parseCommandLineParameters()
+{
+    return parseCommandLine(QCoreApplication::arguments());
+}
+
+bool LibNrvWorkerInterface::parseCommandLine(const QStringList& arguments)
+{
+    // Secrets are masked before the first line that could show them.
+    for (const QString& secret : CommandLineParameters::secretValues(arguments)) {
+        nrv::Logger::getInstance()->banish(toUtf8String(secret), "<provided>");
+    }
+    logDebug(QStringLiteral("Raw command line passed in : ") + CommandLineParameters::maskedCommandLine(arguments));
+
+    CommandLineParameters params;
+    if (!params.parse(arguments)) {
+        logError(QStringLiteral("Error parsing command line arguments!  Error : ") + params.errorText());
+        return false;
+    }
+    nrv::LibNrvWorker* library = workerOrLog("Unable to use the command line: the worker isn't running!");
+    if (library == nullptr) {
+        return false;
+    }
+
+    if (!params.configFile.isEmpty()) {
+        library->setConfigurationFilePath(toUtf8String(params.configFile));
+    }
+    if (params.enrollmentGuid.isEmpty() && params.username.startsWith(QLatin1String("Enrollment-"))) {
+        logDebug(QStringLiteral("Swapping GUID token in to the proper location."));
+        if (!library->setEnrollmentSystemTokens(toUtf8String(params.username), toUtf8String(params.password))) {
+            logError(QStringLiteral("Unable to store the enrollment system tokens!"));
+            return false;
+        }
+    }
+
+    logInfo(QStringLiteral("\n\nCommand line parameters passed in : "));
+    bool anything = false;
+    if (params.debug) {
+        logInfo(QStringLiteral("\tDebug logging will be enabled."));
+        workeruiapi::setDebugLogging(library, true);
+        anything = true;
+    }
+    if (params.excessive) {
+        logInfo(QStringLiteral("\tExcessive logging will be enabled."));
+        workeruiapi::enableExcessiveLogging(library, true);
+        anything = true;
+    }
+    if (!params.name.isEmpty()) {
+        logInfo(QStringLiteral("\tSelected Network Name : ") + params.name);
+        if (!workeruiapi::setSelectedNetworkConfiguration(library, toUtf8String(params.name))) {
+            logError(QStringLiteral("Unable to use the command line provided network name!"));
+            return false;
+        }
+        anything = true;
+    }
+    if (!params.username.isEmpty()) {
+        logInfo(QStringLiteral("\tUsername : <provided>"));
+        // The worker takes credentials only while its credential phase asks for
+        // them, which is after the first steps: keep them until then.
+        havePendingCredentials = true;
+        pendingUsername = params.username;
+        pendingPassword = params.password;
+        anything = true;
+    }
+    if (!params.password.isEmpty()) {
+        logInfo(QStringLiteral("\tPassword : <provided>"));
+        anything = true;
+    }
+    if (!params.enrollmentGuid.isEmpty()) {
+        logInfo(QStringLiteral("\tEnrollment GUID : <provided>"));
+        if (!library->setEnrollmentSystemTokens(toUtf8String(params.enrollmentGuid),
+                                                toUtf8String(params.authorizationToken))) {
+            logError(QStringLiteral("Unable to store the enrollment token and/or authorization token!"));
+            return false;
+        }
+        anything = true;
+    }
+    if (!params.authorizationToken.isEmpty()) {
+        logInfo(QStringLiteral("\tAuthorization Token : <provided>"));
+        anything = true;
+    }
+    if (!params.url.isEmpty()) {
+        logInfo(QStringLiteral("\tConfiguration server URL : ") + params.url);
+        library->setConfigurationFileUrl(toUtf8String(params.url));
+        anything = true;
+    }
+    if (!params.dpsk.isEmpty()) {
+        logInfo(QStringLiteral("\tDPSK value : <provided>"));
+        if (!library->setDpskValue(toUtf8String(params.dpsk))) {
+            logError(QStringLiteral("Unable to store the DPSK value provided to this application!"));
+            return false;
+        }
+        logInfo(QString());
+    } else if (anything) {
+        logInfo(QString());
+    } else {
+        logInfo(QStringLiteral("\tNo parameters were passed in from the command line.\n"));
+    }
+    return true;
+}
+
+void LibNrvWorkerInterface::slotStepStatus(int status)
+{
+    if (status == nrv::STATUS_CREDENTIAL_NEED_CREDENTIAL_DATA && havePendingCredentials) {
+        if (handOverPendingCredentials()) {
+            // The form would only ask for what the command line gave: go on.
+            execute();
+            return;
+        }
+    }
+    emit signalStatusUpdate(status);
+}
+
+bool LibNrvWorkerInterface::handOverPendingCredentials()
+{
+    // Offered once: if the worker refuses them, the user is asked.
+    havePendingCredentials = false;
+    const QString username = pendingUsername;
+    const QString password = pendingPassword;
+    pendingUsername.clear();
+    pendingPassword.clear();
+    nrv::LibNrvWorker* library = worker();
+    if (library == nullptr) {
+        return false;
+    }
+    if (!workeruiapi::setCredentials(library, toUtf8String(username), toUtf8String(password), true)) {
+        logWarning(QStringLiteral("The user name and password given on the command line were refused.  "
+                                  "Asking the user for them."));
+        return false;
+    }
+    logInfo(QStringLiteral("Using the user name and password given on the command line."));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Requests run on the worker thread
+
+void LibNrvWorkerInterface::execute()
+{
+    emit signalExecute();
+}
+
+void LibNrvWorkerInterface::generateSupportFile(QString destPath)
+{
+    emit signalGenerateSupportFile(destPath);
+}
+
+void LibNrvWorkerInterface::refreshSettingsToFix()
+{
+    emit signalRefreshSettingsToFix();
+}
+
+void LibNrvWorkerInterface::setDebugLogging(bool enabled)
+{
+    emit signalSetDebugLogging(enabled);
+}
+
+void LibNrvWorkerInterface::setExcessiveLogging(bool enabled)
+{
+    emit signalEnableExcessiveLogging(enabled);
+}
+
+// ---------------------------------------------------------------------------
+// Text getters
+
+QString LibNrvWorkerInterface::getConfigurationFilePath()
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't get the configuration file path!  One of the required objects hasn't been initialized!");
+    if (library == nullptr) {
+        return QString();
+    }
+    QString directory = QFileInfo(fromUtf8String(library->getConfigurationFilePath())).absolutePath();
+    if (!directory.endsWith(QLatin1Char('/'))) {
+        directory += QLatin1Char('/');
+    }
+    return directory;
+}
+
+QString LibNrvWorkerInterface::getConfigurationFileUrl()
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't get the configuration file URL!  One of the required objects hasn't been initialized!");
+    return library != nullptr ? fromUtf8String(library->getConfigurationFileUrl()) : QString();
+}
+
+QString LibNrvWorkerInterface::getServerUri()
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't get the URI for the remote server!  One of the required objects hasn't been initialized!");
+    if (library == nullptr) {
+        return QString();
+    }
+    QString address = fromUtf8String(workeruiapi::getServerUri(library));
+    if (!address.endsWith(QLatin1Char('/'))) {
+        address += QLatin1Char('/');
+    }
+    return address;
+}
+
+QString LibNrvWorkerInterface::getSelectedNetworkName()
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't get the network name that is being configured!  One of the required objects hasn't been initialized!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getSelectedNetworkName(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getUsername()
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't get the user name that is being configured!  One of the required objects hasn't been initialized!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getUsername(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getEnrollmentGuid()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("Can't get the enrollment GUID!  One of the required objects hasn't been initialized!");
+    return library != nullptr ? fromUtf8String(library->getEnrollmentGuid()) : QString();
+}
+
+QString LibNrvWorkerInterface::getAuthorizationToken()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("Can't get the authorization token!  One of the required objects hasn't been initialized!");
+    return library != nullptr ? fromUtf8String(library->getAuthorizationToken()) : QString();
+}
+
+QString LibNrvWorkerInterface::getUserMessage()
+{
+    nrv::LibNrvWorker* library = workerOrLog("The worker object isn't bound while attempting to get the user message!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getUserMessage(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getHelpDeskPhone()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get the help desk phone number!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getContactPhone(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getHelpDeskMessage()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get the help desk phone message!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getContactMessage(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getHelpDeskName()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get the help desk contact name!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getContactName(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getHelpDeskEmail()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get the help desk contact e-mail!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getContactEmail(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getHelpDeskIM()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get the help desk contact IM!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getContactIm(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getHelpDeskUrl()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get the help desk contact URL!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getContactUrl(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getDecoratedUsername(QString username)
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't get the decorated user name!  One of the required objects hasn't been initialized!");
+    if (library == nullptr) {
+        return QString();
+    }
+    std::string decorated;
+    if (!workeruiapi::getDecoratedUsername(library, toUtf8String(username), decorated)) {
+        logError(QStringLiteral("Unable to get the 'decorated' user name from the worker library!"));
+        return QString();
+    }
+    return fromUtf8String(decorated);
+}
+
+QString LibNrvWorkerInterface::mapVariables(QString stringToMap)
+{
+    nrv::LibNrvWorker* library = workerOrLog("The worker object isn't bound while attempting to map string variables!");
+    return library != nullptr ? fromUtf8String(workeruiapi::mapVariables(library, toUtf8String(stringToMap), false)) : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Setters and actions
+
+void LibNrvWorkerInterface::setConfigurationFilePath(QString newpath)
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't set the configuration file path!  One of the required objects hasn't been initialized!");
+    if (library != nullptr) {
+        library->setConfigurationFilePath(toUtf8String(newpath));
+    }
+}
+
+void LibNrvWorkerInterface::setConfigurationFileUrl(QString newurl)
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't set the configuration file URL!  One of the required objects hasn't been initialized!");
+    if (library != nullptr) {
+        library->setConfigurationFileUrl(toUtf8String(newurl));
+    }
+}
+
+void LibNrvWorkerInterface::setDpskValue(QString newvalue)
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("Can't set the DPSK value!  One of the required objects hasn't been initialized!");
+    if (library != nullptr) {
+        library->setDpskValue(toUtf8String(newvalue));
+    }
+}
+
+void LibNrvWorkerInterface::setEnrollmentSystemTokens(QString enrollmentGuid, QString authorizationToken)
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't set the enrollment system tokens!  One of the required objects hasn't been initialized!");
+    if (library != nullptr) {
+        library->setEnrollmentSystemTokens(toUtf8String(enrollmentGuid), toUtf8String(authorizationToken));
+    }
+}
+
+bool LibNrvWorkerInterface::setSelectedNetworkName(QString netName)
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't set the selected network name!  One of the required objects hasn't been initialized!");
+    return library != nullptr && workeruiapi::setSelectedNetworkConfiguration(library, toUtf8String(netName));
+}
+
+bool LibNrvWorkerInterface::setCredentials(QString username, QString password, bool submitOnWindows)
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("Can't set the user credentials!  One of the required objects hasn't been initialized!");
+    return library != nullptr &&
+           workeruiapi::setCredentials(library, toUtf8String(username), toUtf8String(password), submitOnWindows);
+}
+
+bool LibNrvWorkerInterface::setSelectedInterface(QString interfaceName)
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to set the selected network interface!");
+    if (library == nullptr) {
+        return false;
+    }
+    logDebug(QStringLiteral("The user selected the interface : ") + interfaceName);
+    qDebug("The user selected the interface : %s", interfaceName.toUtf8().constData());
+    return workeruiapi::setSelectedInterface(library, toUtf8String(interfaceName));
+}
+
+bool LibNrvWorkerInterface::goBackToPhase(int phaseToGoTo)
+{
+    nrv::LibNrvWorker* library = worker();
+    if (library == nullptr) {
+        logError(QStringLiteral("The worker object isn't bound while attempting to go back to phase ") +
+                 QString::number(phaseToGoTo) + QLatin1Char('!'));
+        return false;
+    }
+    return library->manualPhaseChange(static_cast<unsigned long>(phaseToGoTo));
+}
+
+bool LibNrvWorkerInterface::startOver()
+{
+    nrv::LibNrvWorker* library = workerOrLog("The worker object isn't bound while attempting to start over!");
+    return library != nullptr && library->startOver();
+}
+
+bool LibNrvWorkerInterface::skipOptionalSetting(int settingId)
+{
+    if (settingId < 0) {
+        logError(QStringLiteral("An invalid setting ID was provided to skip!  Won't skip it!"));
+        return false;
+    }
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to skip a setting that needs to be fixed!");
+    return library != nullptr && workeruiapi::skipOptionalSetting(library, static_cast<unsigned long>(settingId));
+}
+
+bool LibNrvWorkerInterface::launchBrowser(QString url)
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "The worker object isn't bound while attempting to launch a web browser to a specific page!");
+    return library != nullptr && workeruiapi::launchBrowser(library, toUtf8String(url));
+}
+
+int LibNrvWorkerInterface::executeBinary(QString exePath)
+{
+    nrv::LibNrvWorker* library = workerOrLog("The worker object isn't bound while attempting to execute a program!");
+    return library != nullptr ? workeruiapi::executeBinary(library, toUtf8String(exePath)) : 0;
+}
+
+bool LibNrvWorkerInterface::executeUserInterventionActivity(UiUserInterventionActivity* data)
+{
+    if (data == nullptr) {
+        return false;
+    }
+    nrv::LibNrvWorker* library = workerOrLog(
+        "The worker object isn't bound while attempting to send a user intervention activity to the worker object!");
+    return library != nullptr && workeruiapi::executeUserInterventionActivity(library, data->getWorkerObject());
+}
+
+bool LibNrvWorkerInterface::canChangeCredentials()
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "The worker object isn't bound while attempting to determine if the user can change their credentials!");
+    return library != nullptr && workeruiapi::canChangeCredentials(library);
+}
+
+bool LibNrvWorkerInterface::deviceChangesAvailable()
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't check if the device changes are available!  One of the required objects hasn't been initialized!");
+    return library != nullptr && workeruiapi::deviceChangesAvailable(library);
+}
+
+QString LibNrvWorkerInterface::getLogFileDirectory()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("Can't get the log file path!  One of the required objects hasn't been initialized!");
+    return library != nullptr ? fromUtf8String(workeruiapi::getLogFilePath(library)) : QString();
+}
+
+QString LibNrvWorkerInterface::getApplicationFilePath()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+// ---------------------------------------------------------------------------
+// Worker records wrapped for QML
+
+UiNetworkConfigurationsData* LibNrvWorkerInterface::getAvailableNetworkConfigurations(bool includeHidden)
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "The worker object isn't bound while attempting to get the list of available network configurations!");
+    if (library == nullptr) {
+        return nullptr;
+    }
+    QVector<UiSingleNetworkData::Entry> entries;
+    if (!workeruiapi::getAvailableNetworkConfigurations(library, includeHidden, entries)) {
+        logError(QStringLiteral("No network configuration list was returned from the worker object!"));
+        return nullptr;
+    }
+    return new UiNetworkConfigurationsData(entries, this);
+}
+
+UiInterfacesData* LibNrvWorkerInterface::getAvailableInterfaces(bool getAll)
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "The worker object isn't bound while attempting to get the list of available network interfaces!");
+    if (library == nullptr) {
+        return nullptr;
+    }
+    nrv::InterfacesData* list = workeruiapi::getAvailableInterfaces(library, getAll);
+    if (list == nullptr) {
+        logError(QStringLiteral("No network interfaces list was returned from the worker object!"));
+        return nullptr;
+    }
+    return new UiInterfacesData(list, this);
+}
+
+UiInterfaceData* LibNrvWorkerInterface::getSelectedInterface()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get the selected network interface!");
+    if (library == nullptr) {
+        return nullptr;
+    }
+    return new UiInterfaceData(workeruiapi::getSelectedInterface(library), this);
+}
+
+UiCredentialFormData* LibNrvWorkerInterface::getCredentialFormData()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get credential form data!");
+    if (library == nullptr) {
+        return nullptr;
+    }
+    const UiCredentialFormData::Form form = workeruiapi::getCredentialFormData(library);
+    return new UiCredentialFormData(form, this);
+}
+
+UiUnsupportedOsData* LibNrvWorkerInterface::getUnsupportedOsData()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get the unsupported OS data!");
+    if (library == nullptr) {
+        return nullptr;
+    }
+    QString message;
+    QString url;
+    if (!workeruiapi::getOsNotSupportedData(library, message, url)) {
+        logError(QStringLiteral("Unable to get the unsupported OS data from the worker object!"));
+        return nullptr;
+    }
+    return new UiUnsupportedOsData(message, url, this);
+}
+
+UiUserInterventionData* LibNrvWorkerInterface::getUserInterventionData()
+{
+    nrv::LibNrvWorker* library =
+        workerOrLog("The worker object isn't bound while attempting to get user intervention data!");
+    if (library == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<nrv::UserInterventionData> record(workeruiapi::getUserInterventionData(library));
+    if (!record) {
+        logWarning(QStringLiteral("The user intervention data returned was NULL!"));
+        return nullptr;
+    }
+    return new UiUserInterventionData(*record, this);
+}
+
+UiGeneralConfigurationChanges* LibNrvWorkerInterface::getDeviceChanges()
+{
+    nrv::LibNrvWorker* library = workerOrLog(
+        "Can't get the list of changes to be made to this device!  One of the required objects hasn't been initialized!");
+    if (library == nullptr) {
+        return nullptr;
+    }
+    QVector<UiConfigurationChangeItem::Item> items;
+    if (!workeruiapi::getDeviceChanges(library, items)) {
+        return new UiGeneralConfigurationChanges(this);
+    }
+    return new UiGeneralConfigurationChanges(items, this);
+}
+
+// ---------------------------------------------------------------------------
+// Product strings
+
+QString LibNrvWorkerInterface::productName()
+{
+    return QString::fromLatin1(kAppName);
+}
+
+QString LibNrvWorkerInterface::versionString()
+{
+    return QString::fromLatin1(kAppVersion);
+}
+
+QString LibNrvWorkerInterface::buildBranchString()
+{
+    return QStringLiteral("current");
+}
+
+QString LibNrvWorkerInterface::websiteString()
+{
+    return QStringLiteral("https://vantrel.example.org");
+}
+
+QString LibNrvWorkerInterface::companyNameString()
+{
+    return QStringLiteral("The Vantrel developers");
+}
+
+QString LibNrvWorkerInterface::copyrightString()
+{
+    return QStringLiteral("Copyright (C) 2026 The Vantrel developers");
+}
+
+// ---------------------------------------------------------------------------
+// Screen metrics
+
+namespace {
+
+// A zero measurement (or no screen at all) must never become a divisor.
+double measured(double value, LibNrvWorkerInterface* bridge, const char* errorLine)
+{
+    if (value <= 0.0) {
+        bridge->logError(QString::fromUtf8(errorLine));
+        return 1.0;
+    }
+    return value;
+}
+
+}  // namespace
+
+double LibNrvWorkerInterface::getScale()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->physicalDotsPerInch() : 0.0;
+    return measured(dpi / 96.0, this, "The scale value returned was NULL!");
+}
+
+double LibNrvWorkerInterface::getPhysicalWidth()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const double mm = screen != nullptr ? screen->physicalSize().width() : 0.0;
+    return measured(mm / 25.4, this, "The screen's width of the device returned was NULL!");
+}
+
+double LibNrvWorkerInterface::getPhysicalHeight()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const double mm = screen != nullptr ? screen->physicalSize().height() : 0.0;
+    return measured(mm / 25.4, this, "The screen's height of the device returned was NULL!");
+}
+
+// ---------------------------------------------------------------------------
+// Held values
+
+QString LibNrvWorkerInterface::getSuccessText()
+{
+    QMutexLocker locker(&successTextMutex);
+    return successText;
+}
+
+void LibNrvWorkerInterface::clearSuccessText()
+{
+    QMutexLocker locker(&successTextMutex);
+    successText.clear();
+}
+
+void LibNrvWorkerInterface::setSuccessText(QString text)
+{
+    QMutexLocker locker(&successTextMutex);
+    successText = text;
+}
+
+void LibNrvWorkerInterface::setBrandingImage(QPixmap* image)
+{
+    QMutexLocker locker(&brandingImageMutex);
+    if (image != brandingImage) {
+        delete brandingImage;
+        brandingImage = image;
+    }
+}
+
+QPixmap* LibNrvWorkerInterface::getBrandingImage()
+{
+    QMutexLocker locker(&brandingImageMutex);
+    return brandingImage;
+}
+
+QPixmap LibNrvWorkerInterface::brandingImageCopy()
+{
+    QMutexLocker locker(&brandingImageMutex);
+    return brandingImage != nullptr ? *brandingImage : QPixmap();
+}

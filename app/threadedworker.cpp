@@ -1,0 +1,125 @@
+#include "app/threadedworker.h"
+
+#include <QThread>
+
+#include "app/appcallback.h"
+#include "app/stepresult.h"
+#include "app/workeruiapi.h"
+#include "worker/libnrvworker.h"
+
+namespace nrv {
+
+namespace {
+
+std::string toStd(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+}  // namespace
+
+ThreadedWorker::ThreadedWorker(QString appName, QString appVersion, AppCallback* callbacks, QObject* parent)
+    : QObject(parent), worker(LibNrvWorker::getInstance())
+{
+    LibNrvWorker* library = worker.load();
+    if (library == nullptr) {
+        return;
+    }
+    library->setAppNameAndVersion(toStd(appName), toStd(appVersion));
+    library->setCallbackObject(callbacks);
+}
+
+ThreadedWorker::~ThreadedWorker()
+{
+    if (worker != nullptr) {
+        LibNrvWorker::destroy();
+        worker = nullptr;
+    }
+}
+
+void ThreadedWorker::slotLogLine(int level, QString line)
+{
+    if (worker == nullptr) {
+        return;
+    }
+    const std::string text = toStd(line);
+    switch (level) {
+    case 0:
+        worker.load()->log_info(text);
+        break;
+    case 1:
+        worker.load()->log_warning(text);
+        break;
+    case 2:
+        worker.load()->log_error(text);
+        break;
+    case 3:
+        worker.load()->log_debug(text);
+        break;
+    case 4:
+        worker.load()->log_debug_obfuscated(text);
+        break;
+    default:
+        break;
+    }
+}
+
+void ThreadedWorker::slotExecute()
+{
+    if (worker == nullptr) {
+        return;
+    }
+    const int result = worker.load()->execute();
+    if (isStepError(result)) {
+        emit signalError(result);
+    } else {
+        emit signalExecuteResult(result);
+    }
+}
+
+void ThreadedWorker::slotGenerateSupportFile(QString destinationPath)
+{
+    if (worker == nullptr) {
+        return;
+    }
+    workeruiapi::generateSupportFile(worker.load(), toStd(destinationPath));
+}
+
+void ThreadedWorker::slotSetDebugLogging(bool newvalue)
+{
+    if (worker == nullptr) {
+        return;
+    }
+    workeruiapi::setDebugLogging(worker.load(), newvalue);
+}
+
+void ThreadedWorker::slotEnableExcessiveLogging(bool enabled)
+{
+    if (worker == nullptr) {
+        return;
+    }
+    workeruiapi::enableExcessiveLogging(worker.load(), enabled);
+}
+
+void ThreadedWorker::slotRefreshSettingsToFix()
+{
+    if (worker == nullptr) {
+        return;
+    }
+    // The screen re-reads the list either way, so the result is not needed.
+    workeruiapi::refreshSettingsToFixList(worker.load());
+    emit signalToFixRefreshed();
+}
+
+void ThreadedWorker::slotTerminate()
+{
+    if (worker != nullptr) {
+        LibNrvWorker::destroy();
+        worker = nullptr;
+    }
+    if (workerThread != nullptr) {
+        workerThread->quit();
+    }
+}
+
+}  // namespace nrv

@@ -1,0 +1,49 @@
+// The object that lives on the worker thread and runs the worker library there.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class QThread;
+
+namespace nrv {
+
+class AppCallback;
+class LibNrvWorker;
+
+// Constructed on the GUI thread (it binds the worker singleton to the
+// application there), then moved to the worker thread, where only its slots
+// run, one at a time in the order the bridge queued them. Once the worker
+// library is destroyed every slot does nothing.
+class ThreadedWorker : public QObject {
+    Q_OBJECT
+public:
+    ThreadedWorker(QString appName, QString appVersion, AppCallback* callbacks, QObject* parent);
+    ~ThreadedWorker() override;
+
+    // Read on the GUI thread while slotTerminate may clear it on the worker thread.
+    LibNrvWorker* getWorkerObject() { return worker.load(); }
+    void setThreadObject(QThread* thread) { workerThread = thread; }
+
+signals:
+    void signalError(int error);
+    void signalExecuteResult(int value);
+    void signalToFixRefreshed();
+
+public slots:
+    void slotLogLine(int level, QString line);
+    void slotExecute();
+    void slotGenerateSupportFile(QString destinationPath);
+    void slotSetDebugLogging(bool newvalue);
+    void slotEnableExcessiveLogging(bool enabled);
+    void slotRefreshSettingsToFix();
+    void slotTerminate();
+
+private:
+    std::atomic<LibNrvWorker*> worker;
+    QThread* workerThread = nullptr;
+};
+
+}  // namespace nrv
