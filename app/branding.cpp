@@ -159,14 +159,14 @@ bool Branding::downloadRemoteData(const QString& name, char** buffer, unsigned i
         logError(QStringLiteral("No worker object is available while attempting to download a remote file!"));
         return false;
     }
-    const QString server = fromUtf8String(workeruiapi::getServerUri(worker));
+    const QString server = fromUtf8String(worker->getServerUri());
     if (server.isEmpty()) {
         logError(QStringLiteral("Unable to determine the URI to the server the configuration was created by!"));
         return false;
     }
     const QString address = server + QLatin1Char('/') + name;
     logDebug(QStringLiteral("Full URI to download is : ") + address);
-    if (!workeruiapi::downloadData(worker, toUtf8String(address), true, buffer, length)) {
+    if (!worker->downloadData(toUtf8String(address), true, buffer, length)) {
         logDebug(QStringLiteral("Failed to download the requested data from the configuration server!"));
         return false;
     }
@@ -249,7 +249,7 @@ QString Branding::findBrandingImageOnServer()
         return QString();
     }
     logDebug(QStringLiteral("Read logo path of : ") + logo);
-    const QString server = worker != nullptr ? fromUtf8String(workeruiapi::getServerUri(worker)) : QString();
+    const QString server = worker != nullptr ? fromUtf8String(worker->getServerUri()) : QString();
     if (server.isEmpty()) {
         logDebug(QStringLiteral("Unable to determine the URI to the server the configuration was created by!  "
                                 "Won't attempt to download a branding image!"));
@@ -260,7 +260,7 @@ QString Branding::findBrandingImageOnServer()
 
     char* raw = nullptr;
     unsigned int length = 0;
-    if (!workeruiapi::downloadData(worker, toUtf8String(address), true, &raw, &length)) {
+    if (!worker->downloadData(toUtf8String(address), true, &raw, &length)) {
         logDebug(QStringLiteral("Unable to download a branding image.  We won't use one."));
         return QString();
     }

@@ -125,10 +125,10 @@ bool LibNrvWorkerInterface::createWorkerThread()
     moveWorkerObjectToThread();
 
     nrv::LibNrvWorker* library = worker();
-    if (library == nullptr || !workeruiapi::setLoggingPath(library, toUtf8String(logFileForWorker))) {
+    if (library == nullptr || !library->setLoggingPath(toUtf8String(logFileForWorker))) {
         return false;
     }
-    workeruiapi::setPathToExecutable(library, toUtf8String(QCoreApplication::applicationDirPath()));
+    library->setPathToExecutable(toUtf8String(QCoreApplication::applicationDirPath()));
     qDebug("Starting up... (Lower level log verification.)");
     return true;
 }
@@ -241,7 +241,7 @@ QStringList LibNrvWorkerInterface::getExistingLogLines()
         return QStringList{tr("The worker object was not available while attempting to get the existing log lines!")};
     }
     QStringList lines;
-    for (const std::string& line : workeruiapi::getLogLines(library)) {
+    for (const std::string& line : library->getLogLines()) {
         lines.append(fromUtf8String(line));
     }
     return lines;
@@ -302,12 +302,12 @@ bool LibNrvWorkerInterface::parseCommandLine(const QStringList& arguments)
     bool anything = false;
     if (params.debug) {
         logInfo(QStringLiteral("\tDebug logging will be enabled."));
-        workeruiapi::setDebugLogging(library, true);
+        library->setDebugLogging(true);
         anything = true;
     }
     if (params.excessive) {
         logInfo(QStringLiteral("\tExcessive logging will be enabled."));
-        workeruiapi::enableExcessiveLogging(library, true);
+        library->enableExcessiveLogging(true);
         anything = true;
     }
     if (!params.name.isEmpty()) {
@@ -456,7 +456,7 @@ QString LibNrvWorkerInterface::getServerUri()
     if (library == nullptr) {
         return QString();
     }
-    QString address = fromUtf8String(workeruiapi::getServerUri(library));
+    QString address = fromUtf8String(library->getServerUri());
     if (!address.endsWith(QLatin1Char('/'))) {
         address += QLatin1Char('/');
     }
@@ -467,14 +467,14 @@ QString LibNrvWorkerInterface::getSelectedNetworkName()
 {
     nrv::LibNrvWorker* library = workerOrLog(
         "Can't get the network name that is being configured!  One of the required objects hasn't been initialized!");
-    return library != nullptr ? fromUtf8String(workeruiapi::getSelectedNetworkName(library)) : QString();
+    return library != nullptr ? fromUtf8String(library->getSelectedNetworkName()) : QString();
 }
 
 QString LibNrvWorkerInterface::getUsername()
 {
     nrv::LibNrvWorker* library = workerOrLog(
         "Can't get the user name that is being configured!  One of the required objects hasn't been initialized!");
-    return library != nullptr ? fromUtf8String(workeruiapi::getUsername(library)) : QString();
+    return library != nullptr ? fromUtf8String(library->getUsername()) : QString();
 }
 
 QString LibNrvWorkerInterface::getEnrollmentGuid()
@@ -501,42 +501,42 @@ QString LibNrvWorkerInterface::getHelpDeskPhone()
 {
     nrv::LibNrvWorker* library =
         workerOrLog("The worker object isn't bound while attempting to get the help desk phone number!");
-    return library != nullptr ? fromUtf8String(workeruiapi::getContactPhone(library)) : QString();
+    return library != nullptr ? fromUtf8String(library->getContactPhone()) : QString();
 }
 
 QString LibNrvWorkerInterface::getHelpDeskMessage()
 {
     nrv::LibNrvWorker* library =
         workerOrLog("The worker object isn't bound while attempting to get the help desk phone message!");
-    return library != nullptr ? fromUtf8String(workeruiapi::getContactMessage(library)) : QString();
+    return library != nullptr ? fromUtf8String(library->getContactMessage()) : QString();
 }
 
 QString LibNrvWorkerInterface::getHelpDeskName()
 {
     nrv::LibNrvWorker* library =
         workerOrLog("The worker object isn't bound while attempting to get the help desk contact name!");
-    return library != nullptr ? fromUtf8String(workeruiapi::getContactName(library)) : QString();
+    return library != nullptr ? fromUtf8String(library->getContactName()) : QString();
 }
 
 QString LibNrvWorkerInterface::getHelpDeskEmail()
 {
     nrv::LibNrvWorker* library =
         workerOrLog("The worker object isn't bound while attempting to get the help desk contact e-mail!");
-    return library != nullptr ? fromUtf8String(workeruiapi::getContactEmail(library)) : QString();
+    return library != nullptr ? fromUtf8String(library->getContactEmail()) : QString();
 }
 
 QString LibNrvWorkerInterface::getHelpDeskIM()
 {
     nrv::LibNrvWorker* library =
         workerOrLog("The worker object isn't bound while attempting to get the help desk contact IM!");
-    return library != nullptr ? fromUtf8String(workeruiapi::getContactIm(library)) : QString();
+    return library != nullptr ? fromUtf8String(library->getContactIm()) : QString();
 }
 
 QString LibNrvWorkerInterface::getHelpDeskUrl()
 {
     nrv::LibNrvWorker* library =
         workerOrLog("The worker object isn't bound while attempting to get the help desk contact URL!");
-    return library != nullptr ? fromUtf8String(workeruiapi::getContactUrl(library)) : QString();
+    return library != nullptr ? fromUtf8String(library->getContactUrl()) : QString();
 }
 
 QString LibNrvWorkerInterface::getDecoratedUsername(QString username)
@@ -658,13 +658,13 @@ bool LibNrvWorkerInterface::launchBrowser(QString url)
 {
     nrv::LibNrvWorker* library = workerOrLog(
         "The worker object isn't bound while attempting to launch a web browser to a specific page!");
-    return library != nullptr && workeruiapi::launchBrowser(library, toUtf8String(url));
+    return library != nullptr && library->launchBrowser(toUtf8String(url));
 }
 
 int LibNrvWorkerInterface::executeBinary(QString exePath)
 {
     nrv::LibNrvWorker* library = workerOrLog("The worker object isn't bound while attempting to execute a program!");
-    return library != nullptr ? workeruiapi::executeBinary(library, toUtf8String(exePath)) : 0;
+    return library != nullptr ? library->executeBinary(toUtf8String(exePath)) : 0;
 }
 
 bool LibNrvWorkerInterface::executeUserInterventionActivity(UiUserInterventionActivity* data)
@@ -688,14 +688,14 @@ bool LibNrvWorkerInterface::deviceChangesAvailable()
 {
     nrv::LibNrvWorker* library = workerOrLog(
         "Can't check if the device changes are available!  One of the required objects hasn't been initialized!");
-    return library != nullptr && workeruiapi::deviceChangesAvailable(library);
+    return library != nullptr && library->deviceChangesAvailable();
 }
 
 QString LibNrvWorkerInterface::getLogFileDirectory()
 {
     nrv::LibNrvWorker* library =
         workerOrLog("Can't get the log file path!  One of the required objects hasn't been initialized!");
-    return library != nullptr ? fromUtf8String(workeruiapi::getLogFilePath(library)) : QString();
+    return library != nullptr ? fromUtf8String(library->getLogFilePath()) : QString();
 }
 
 QString LibNrvWorkerInterface::getApplicationFilePath()

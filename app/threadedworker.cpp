@@ -82,7 +82,7 @@ void ThreadedWorker::slotGenerateSupportFile(QString destinationPath)
     if (worker == nullptr) {
         return;
     }
-    workeruiapi::generateSupportFile(worker.load(), toStd(destinationPath));
+    worker.load()->generateSupportFile(toStd(destinationPath));
 }
 
 void ThreadedWorker::slotSetDebugLogging(bool newvalue)
@@ -90,7 +90,7 @@ void ThreadedWorker::slotSetDebugLogging(bool newvalue)
     if (worker == nullptr) {
         return;
     }
-    workeruiapi::setDebugLogging(worker.load(), newvalue);
+    worker.load()->setDebugLogging(newvalue);
 }
 
 void ThreadedWorker::slotEnableExcessiveLogging(bool enabled)
@@ -98,7 +98,7 @@ void ThreadedWorker::slotEnableExcessiveLogging(bool enabled)
     if (worker == nullptr) {
         return;
     }
-    workeruiapi::enableExcessiveLogging(worker.load(), enabled);
+    worker.load()->enableExcessiveLogging(enabled);
 }
 
 void ThreadedWorker::slotRefreshSettingsToFix()
