@@ -4,7 +4,7 @@
 
 #include "dbus/dbuseventlistener.h"
 #include "dbus/variant.h"
-#include "linux/osconfiguration.h"
+#include "os/osconfigurationbase.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
 #include "worker/runtimedata.h"
@@ -21,10 +21,10 @@ constexpr const char* kPropertyService = "org.freedesktop.NetworkManager";
 constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr int kPropertyTimeoutMs = 10000;
 
-// The one listener of a run belongs to the session's Linux configuration
+// The one listener of a run belongs to the session's platform configuration
 // object, so every proxy of the session shares its connection and thread.
 DBusEventListener* listenerOfSession(RuntimeData* runtime) {
-    auto* configuration = dynamic_cast<OsConfiguration*>(runtime->getOsConfigurationObject());
+    OsConfigurationBase* configuration = runtime->getOsConfigurationObject();
     return configuration != nullptr ? configuration->getDBusEventListener() : nullptr;
 }
 
@@ -50,6 +50,7 @@ DBusCallerHelperBase::DBusCallerHelperBase(RuntimeData* runtime, DBusEventListen
     : dbusHelper(runtime), eventListener(listener), runtimeData(runtime) {}
 
 DBusCallerHelperBase::~DBusCallerHelperBase() {
+    removeAllListeners();
     if (dbusHelper.connected() && !dbusHelper.disconnect()) log()->logError("Failed to disconnect from D-Bus!");
 }
 
@@ -653,7 +654,17 @@ bool DBusCallerHelperBase::addListener(std::string interface, std::string member
         log()->logError("Unable to connect to the system bus while attempting to listen for events!");
         return false;
     }
-    return eventListener->registerForSignal(serviceName, interface, member, path, callback);
+    for (const HeldSubscription& held : subscriptions) {
+        if (held.interface == interface && held.member == member && held.path == path && held.callback == callback &&
+            held.handle.active()) {
+            log()->logDebug("Signal is already registered.  Not registering again..");
+            return true;
+        }
+    }
+    DBusSubscription handle = eventListener->subscribe(serviceName, interface, member, path, callback);
+    if (!handle.active()) return false;
+    subscriptions.push_back(HeldSubscription{interface, member, path, callback, std::move(handle)});
+    return true;
 }
 
 bool DBusCallerHelperBase::addListener(std::string member, bool session, DBusSignalInterface* callback) {
@@ -683,7 +694,20 @@ bool DBusCallerHelperBase::removeListener(std::string interface, std::string mem
         log()->logError("No member name was provided while attempting to terminate a listener!");
         return false;
     }
+    for (auto held = subscriptions.begin(); held != subscriptions.end(); ++held) {
+        if (held->interface == interface && held->member == member && held->path == path &&
+            held->callback == callback) {
+            const bool cancelled = held->handle.cancel();
+            subscriptions.erase(held);
+            return cancelled;
+        }
+    }
+    // Not one of this proxy's own: a registration made on the listener itself.
     return eventListener->unregisterFromSignal(interface, member, path, callback);
+}
+
+void DBusCallerHelperBase::removeAllListeners() {
+    subscriptions.clear();
 }
 
 bool DBusCallerHelperBase::removeListener(std::string member, DBusSignalInterface* callback) {

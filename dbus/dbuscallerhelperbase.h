@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dbus/dbushelper.h"
+#include "dbus/dbussubscription.h"
 
 namespace nrv {
 
@@ -23,10 +24,13 @@ class Variant;
 // interface).
 class DBusCallerHelperBase {
 public:
-    // Takes the listener from the session's Linux configuration object.
+    // Takes the listener from the session's platform configuration object.
     explicit DBusCallerHelperBase(RuntimeData* runtimeData);
     // Uses the given listener (not owned; may be null).
     DBusCallerHelperBase(RuntimeData* runtimeData, DBusEventListener* listener);
+    // Ends every subscription this proxy made, waiting for a delivery in
+    // progress. A derived proxy whose own members receive the signals calls
+    // removeAllListeners() in its own destructor, before they go.
     virtual ~DBusCallerHelperBase();
 
     DBusCallerHelperBase(const DBusCallerHelperBase&) = delete;
@@ -93,7 +97,8 @@ public:
     bool getStringFromVariantResult(Variant* value, std::string& out);
     bool getBooleanFromVariantResult(Variant* value, bool& out);
 
-    // Subscriptions trust only signals sent by this proxy's serviceName.
+    // Subscriptions trust only signals sent by this proxy's serviceName. The
+    // proxy holds each one it makes (DBusSubscription); removeListener ends it.
     bool addListener(std::string interface, std::string member, std::string path, bool session,
                      DBusSignalInterface* callback);
     bool addListener(std::string member, bool session, DBusSignalInterface* callback);
@@ -106,6 +111,9 @@ public:
 
     bool listenToPropertiesChanged(DBusSignalInterface* callback);
     bool removePropertiesChangedListener(DBusSignalInterface* callback);
+    // Ends every subscription this proxy holds; returns when no delivery to
+    // any of them is in progress.
+    void removeAllListeners();
 
     DBusHelper* getDBusHelper() { return &dbusHelper; }
     DBusEventListener* getEventListener() { return eventListener; }
@@ -119,6 +127,15 @@ protected:
     std::string serviceName;
 
 private:
+    struct HeldSubscription {
+        std::string interface;
+        std::string member;
+        std::string path;
+        DBusSignalInterface* callback;
+        DBusSubscription handle;
+    };
+    std::vector<HeldSubscription> subscriptions;
+
     bool startPropertyCall(const std::string& path, const std::string& interface, const std::string& property,
                            const char* method);
     // The steps the string, uint32, bool and byte readers share: Get, then

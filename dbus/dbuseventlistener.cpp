@@ -197,39 +197,66 @@ std::string DBusEventListener::lookUpOwner(const std::string& serviceName) {
 
 bool DBusEventListener::registerForSignal(std::string serviceName, std::string interface, std::string member,
                                           std::string path, DBusSignalInterface* callback) {
+    return addSubscription(serviceName, interface, member, path, callback) != 0;
+}
+
+DBusSubscription DBusEventListener::subscribe(std::string serviceName, std::string interface, std::string member,
+                                              std::string path, DBusSignalInterface* callback) {
+    const unsigned long id = addSubscription(serviceName, interface, member, path, callback);
+    if (id == 0 || !listenerMutex.lock()) return DBusSubscription();
+    bool held = false;
+    for (__signalData* record : signalRegistry) {
+        if (record->id == id) {
+            ++record->holders;
+            held = true;
+            break;
+        }
+    }
+    listenerMutex.unlock();
+    return held ? DBusSubscription(this, id) : DBusSubscription();
+}
+
+unsigned long DBusEventListener::addSubscription(const std::string& serviceName, const std::string& interface,
+                                                 const std::string& member, const std::string& path,
+                                                 DBusSignalInterface* callback) {
     if (!connected()) {
         log()->logError("Not connected to a bus!  Please connect before attempting to register for signals!");
-        return false;
+        return 0;
     }
     if (signalRegistry.empty() && listenerThread == 0) {
         log()->logDebug("Our event listener isn't running...  Will spin up the thread..");
         if (!startListenerThread()) {
             log()->logError("Unable to start the D-Bus signal listener thread!");
-            return false;
+            return 0;
         }
     }
     if (StringTools::stringIsEmpty(interface)) {
         log()->logError("No interface was provided to listen for D-Bus signals on!");
-        return false;
+        return 0;
     }
     log()->logDebug("Interface name : " + interface);
     if (StringTools::stringIsEmpty(member)) {
         log()->logError("No signal name was defined to listen for!");
-        return false;
+        return 0;
     }
     log()->logDebug("Signal name : " + member);
     if (callback == nullptr) {
         log()->logError("No signal callback object was defined to call when a signal comes in!");
-        return false;
+        return 0;
     }
     if (StringTools::stringIsEmpty(serviceName)) {
         log()->logError("No service name was provided to accept D-Bus signals from!");
-        return false;
+        return 0;
     }
     unsigned int index = 0;
     if (signalRegistered(interface, member, path, callback, index)) {
         log()->logDebug("Signal is already registered.  Not registering again..");
-        return true;
+        unsigned long existing = 0;
+        if (listenerMutex.lock()) {
+            if (index < signalRegistry.size()) existing = signalRegistry[index]->id;
+            listenerMutex.unlock();
+        }
+        return existing;
     }
     // Resolved before the lock: the answer travels over this connection, and
     // the listener thread must stay free to deliver meanwhile.
@@ -237,13 +264,13 @@ bool DBusEventListener::registerForSignal(std::string serviceName, std::string i
     log()->logDebug("Locking event listener mutex in 'registerForSignal'...");
     if (!listenerMutex.lock()) {
         log()->logError("Unable to lock the mutex while attempting to add a new D-Bus signal handler!");
-        return false;
+        return 0;
     }
     __signalData* record = new (std::nothrow) __signalData();
     if (record == nullptr) {
         log()->logError("Insufficient memory for adding a new D-Bus signal!");
         listenerMutex.unlock();
-        return false;
+        return 0;
     }
     if (!addDBusMatch(serviceName, interface, member, path)) {
         log()->logError("Unable to add a D-Bus signal.");
@@ -252,7 +279,7 @@ bool DBusEventListener::registerForSignal(std::string serviceName, std::string i
         if (!listenerMutex.unlock()) {
             log()->logError("Unable to unlock the mutex while adding a new signal listener!  We may deadlock!");
         }
-        return false;
+        return 0;
     }
     record->serviceName = serviceName;
     record->interface = interface;
@@ -260,6 +287,8 @@ bool DBusEventListener::registerForSignal(std::string serviceName, std::string i
     record->callback = callback;
     record->objectPath = StringTools::stringIsEmpty(path) ? nullptr : strdup(path.c_str());
     record->ownerUniqueName = owner;
+    record->id = ++lastSubscriptionId;
+    const unsigned long id = record->id;
     signalRegistry.push_back(record);
     const std::size_t count = signalRegistry.size();
     log()->logDebug("Unlocking event listener mutex in 'registerForSignal'... (2)");
@@ -268,7 +297,7 @@ bool DBusEventListener::registerForSignal(std::string serviceName, std::string i
     }
     log()->logDebug("The signal '" + member + "' was added to our list.");
     log()->logDebug("There are now " + std::to_string(count) + " signal handler(s) registered.");
-    return true;
+    return id;
 }
 
 bool DBusEventListener::signalRegistered(std::string interface, std::string member, std::string path,
@@ -286,6 +315,15 @@ bool DBusEventListener::signalRegistered(std::string interface, std::string memb
         return false;
     }
     const bool pathGiven = !StringTools::stringIsEmpty(path);
+    // The listener thread drops records cancelled during a delivery.
+    if (!listenerMutex.lock()) {
+        log()->logError("Unable to lock the mutex while searching the registered signals!");
+        return false;
+    }
+    struct Unlock {
+        PlatformMutex& mutex;
+        ~Unlock() { mutex.unlock(); }
+    } unlock{listenerMutex};
     for (std::size_t position = 0; position < signalRegistry.size(); ++position) {
         const __signalData* record = signalRegistry[position];
         if (record == nullptr) {
@@ -293,7 +331,10 @@ bool DBusEventListener::signalRegistered(std::string interface, std::string memb
                               std::to_string(position) + ")");
             continue;
         }
-        if (record->interface != interface || record->member != member || record->callback != callback) continue;
+        if (record->interface != interface || record->member != member || record->callback != callback ||
+            callback == nullptr) {
+            continue;
+        }
         if (record->objectPath == nullptr || (pathGiven && path == record->objectPath)) {
             log()->logDebug("Found the desired signal at index " + std::to_string(position) +
                             " in the registered signal list.");
@@ -329,16 +370,23 @@ bool DBusEventListener::unregisterFromSignal(std::string interface, std::string 
         return false;
     }
     log()->logDebug("Signal is registered at index " + std::to_string(index) + ".");
-    log()->logDebug("We currently have " + std::to_string(signalRegistry.size()) + " signal(s) registered.");
     if (!listenerMutex.lock()) {
         log()->logError("Unable to lock the mutex while attempting to remove a registered signal handler!");
         return false;
     }
+    log()->logDebug("We currently have " + std::to_string(signalRegistry.size()) + " signal(s) registered.");
     log()->logDebug("Attempting to deregister our signal handler.");
-    __signalData* record = signalRegistry[index];
-    // The rule is removed exactly as it was added: from the record.
-    if (!removeDBusMatch(record->serviceName, record->interface, record->member,
-                         record->objectPath != nullptr ? record->objectPath : "")) {
+    // The record may have gone between the look-up and the lock.
+    std::size_t position = signalRegistry.size();
+    for (std::size_t i = 0; i < signalRegistry.size(); ++i) {
+        const __signalData* record = signalRegistry[i];
+        if (record->interface == interface && record->member == member && record->callback == callback &&
+            (record->objectPath == nullptr || path == record->objectPath)) {
+            position = i;
+            break;
+        }
+    }
+    if (position == signalRegistry.size() || !dropRecord(position)) {
         log()->logError("Unable to remove the signal request from D-Bus!");
         if (!listenerMutex.unlock()) {
             log()->logError(
@@ -346,8 +394,7 @@ bool DBusEventListener::unregisterFromSignal(std::string interface, std::string 
         }
         return false;
     }
-    signalRegistry.erase(signalRegistry.begin() + index);
-    freeRecord(record);
+
     const std::size_t count = signalRegistry.size();
     if (!listenerMutex.unlock()) {
         log()->logError(
@@ -356,6 +403,55 @@ bool DBusEventListener::unregisterFromSignal(std::string interface, std::string 
     log()->logDebug("The signal '" + member + "' was removed from our list.");
     log()->logDebug("There are now " + std::to_string(count) + " signal handler(s) registered.");
     return true;
+}
+
+bool DBusEventListener::dropRecord(std::size_t index) {
+    __signalData* record = signalRegistry[index];
+    // The rule is removed exactly as it was added: from the record. The record
+    // goes even when the bus refuses: its receiver may be about to be deleted.
+    const bool removed = connection == nullptr ||
+                         removeDBusMatch(record->serviceName, record->interface, record->member,
+                                         record->objectPath != nullptr ? record->objectPath : "");
+    signalRegistry.erase(signalRegistry.begin() + static_cast<std::ptrdiff_t>(index));
+    freeRecord(record);
+    return removed;
+}
+
+namespace {
+// The listener whose callbacks the current thread is running, if any: such a
+// thread already holds that listener's mutex.
+thread_local const DBusEventListener* tDelivering = nullptr;
+}  // namespace
+
+bool DBusEventListener::cancelSubscription(unsigned long id) {
+    if (id == 0) return true;
+    if (tDelivering == this) {
+        // Inside a callback: the delivery loop skips a record without a
+        // callback and drops it when the delivery is over.
+        for (__signalData* record : signalRegistry) {
+            if (record->id == id && record->holders > 0 && --record->holders == 0) record->callback = nullptr;
+        }
+        return true;
+    }
+    if (!listenerMutex.lock()) {
+        log()->logError("Unable to lock the mutex while attempting to cancel a D-Bus signal subscription!");
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < signalRegistry.size(); ++i) {
+        __signalData* record = signalRegistry[i];
+        if (record->id != id) continue;
+        if (record->holders > 0) --record->holders;
+        if (record->holders == 0) {
+            ok = dropRecord(i);
+            if (!ok) log()->logError("Unable to remove the signal request from D-Bus!");
+        }
+        break;
+    }
+    const std::size_t count = signalRegistry.size();
+    listenerMutex.unlock();
+    log()->logDebug("There are now " + std::to_string(count) + " signal handler(s) registered.");
+    return ok;
 }
 
 void DBusEventListener::removeAllSignalListeners() {
@@ -552,10 +648,18 @@ DBusHandlerResult DBusEventListener::handleSignal(DBusMessage* message) {
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
     std::unique_ptr<Variant> arguments(rawArguments);
+    tDelivering = this;
     for (__signalData* record : receivers) {
-        record->callback->eventTriggered(record->interface, record->member, arguments.get());
+        // A callback may have cancelled a later receiver's subscription.
+        if (record->callback != nullptr) {
+            record->callback->eventTriggered(record->interface, record->member, arguments.get());
+        }
     }
+    tDelivering = nullptr;
     arguments.reset();
+    for (std::size_t i = signalRegistry.size(); i-- > 0;) {
+        if (signalRegistry[i]->callback == nullptr) dropRecord(i);
+    }
     if (!listenerMutex.unlock()) log()->logError("Failed to unlock the D-Bus event handler mutex!  We may deadlock! (2)");
     return DBUS_HANDLER_RESULT_HANDLED;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dbus/dbushelperbase.h"
+#include "dbus/dbussubscription.h"
 #include "util/platformmutex.h"
 
 namespace nrv {
@@ -32,6 +33,8 @@ public:
         char* objectPath = nullptr;  // null when subscribed without a path
         DBusSignalInterface* callback = nullptr;  // not owned
         std::string ownerUniqueName;  // last known owner of serviceName
+        unsigned long id = 0;         // what a DBusSubscription names it by
+        unsigned int holders = 0;     // DBusSubscription handles holding it
     };
 
     explicit DBusEventListener(RuntimeData* runtimeData);
@@ -46,6 +49,16 @@ public:
                            std::string path, DBusSignalInterface* callback);
     bool unregisterFromSignal(std::string interface, std::string member, std::string path,
                               DBusSignalInterface* callback);
+    // registerForSignal as an owned handle (inactive when it failed). Handles
+    // of the same interface, member, path and callback share one record,
+    // which goes with the last of them.
+    DBusSubscription subscribe(std::string serviceName, std::string interface, std::string member,
+                               std::string path, DBusSignalInterface* callback);
+    // What a handle calls: waits for a delivery in progress (the delivery
+    // holds listenerMutex), then drops the record. Called from a callback on
+    // the listener thread, the record gets no further signal and goes once
+    // that delivery is over. True when the record is already gone.
+    bool cancelSubscription(unsigned long id);
     bool signalRegistered(std::string interface, std::string member, std::string path,
                           DBusSignalInterface* callback, unsigned int& index);
     void removeAllSignalListeners();
@@ -76,11 +89,18 @@ private:
     // Unique name owning serviceName now; empty when it has none.
     std::string lookUpOwner(const std::string& serviceName);
     bool recordMatches(const __signalData* record, DBusMessage* message);
+    // The record's id, 0 on failure.
+    unsigned long addSubscription(const std::string& serviceName, const std::string& interface,
+                                  const std::string& member, const std::string& path,
+                                  DBusSignalInterface* callback);
+    // With listenerMutex held: removes the match and frees the record.
+    bool dropRecord(std::size_t index);
 
     bool stopRequested = false;
     pthread_t listenerThread = 0;
     PlatformMutex listenerMutex;
     std::vector<__signalData*> signalRegistry;
+    unsigned long lastSubscriptionId = 0;
 };
 
 }  // namespace nrv

@@ -36,7 +36,7 @@ public:
     void populateDeprecatedSettingIds() override;
 
     // The one signal listener of the run; it lives as long as this object.
-    DBusEventListener* getDBusEventListener();
+    DBusEventListener* getDBusEventListener() override;
     std::string getFinalConfigurationPath();
     void setCurrentCaCertificatePath(std::string path);
     std::string getCurrentCaCertificatePath();

@@ -178,4 +178,14 @@ std::string OsConfigurationBase::getOsSessionDataForUpload() {
     return xml;
 }
 
+DBusEventListener* OsConfigurationBase::getDBusEventListener()
+{
+    return nullptr;
+}
+
+OsInterfacesBase* OsConfigurationBase::createOsInterfacesObject()
+{
+    return nullptr;
+}
+
 }  // namespace nrv

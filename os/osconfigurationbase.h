@@ -9,6 +9,8 @@
 
 namespace nrv {
 
+class DBusEventListener;
+class OsInterfacesBase;
 class RuntimeData;
 class SettingElement;
 class SettingHandlerBase;
@@ -48,6 +50,13 @@ public:
     virtual int settingCanBeAutoFixed(SettingElement* setting, bool complain);
     virtual void populateValueOnlySettingIds();
     virtual void populateDeprecatedSettingIds();
+
+    // The run's one D-Bus signal listener, owned by the platform's object;
+    // null where the platform has none.
+    virtual DBusEventListener* getDBusEventListener();
+    // A new interface object of the platform for the session to own; null
+    // where the platform has none.
+    virtual OsInterfacesBase* createOsInterfacesObject();
 
     void init();
     void addValueOnlySettingId(unsigned long id);

@@ -20,13 +20,6 @@
 #include "util/logger.h"
 #include "util/stringtools.h"
 
-// The Linux interface layer comes later than the rest of the platform; until it exists the
-// interface object is whatever setOsInterfacesObject handed in.
-#if __has_include("linux/osinterfaces.h")
-#include "linux/osinterfaces.h"
-#define NRV_HAVE_OS_INTERFACES 1
-#endif
-
 namespace nrv {
 
 namespace {
@@ -83,10 +76,12 @@ RuntimeData::~RuntimeData()
     osVersionData = nullptr;
     delete osVersion;
     osVersion = nullptr;
-    delete osConfiguration;
-    osConfiguration = nullptr;
+    // The interface layer holds the proxies that subscribed to the listener the
+    // configuration object owns: it goes first.
     delete osInterfaces;
     osInterfaces = nullptr;
+    delete osConfiguration;
+    osConfiguration = nullptr;
     // The platform objects (their setting handlers) went first: they may point into the trees.
     selectedNetworkItem = nullptr;
     selectedProfile = nullptr;
@@ -353,11 +348,11 @@ OsVersionBase* RuntimeData::getOsVersionObject()
 
 OsInterfacesBase* RuntimeData::getOsInterfacesObject()
 {
-#ifdef NRV_HAVE_OS_INTERFACES
+    // The platform makes it; until then it is whatever setOsInterfacesObject handed in.
     if (osInterfaces == nullptr) {
-        osInterfaces = new OsInterfaces(this);
+        OsConfigurationBase* configuration = getOsConfigurationObject();
+        osInterfaces = configuration != nullptr ? configuration->createOsInterfacesObject() : nullptr;
     }
-#endif
     return osInterfaces;
 }
 

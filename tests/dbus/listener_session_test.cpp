@@ -279,3 +279,114 @@ TEST(ListenerBusSwitchTest, MovingToTheOtherBusDropsRegistrationsAndStartsAFresh
     EXPECT_EQ(count, 42u);
     EXPECT_TRUE(proxy.removeListener("StateChanged", &onSystem));
 }
+
+namespace {
+
+// A proxy of the peer's first device that owns the receiver of its signals,
+// as the connection helpers do.
+class DeviceProxy : public nrv::DBusCallerHelperBase {
+public:
+    DeviceProxy(DBusEventListener* shared, DBusSignalInterface* receiver = nullptr)
+        : DBusCallerHelperBase(nullptr, shared), receiver(receiver != nullptr ? receiver : &own) {
+        serviceName = TestPeer::kName;
+        objectPath = kDeviceOne;
+        dbusInterface = kSignalInterface;
+    }
+    ~DeviceProxy() override { removeAllListeners(); }
+    bool listen() { return addListener("StateChanged", true, receiver); }
+    Recorder own;
+    DBusSignalInterface* receiver;
+};
+
+// Holds every delivery for a while, to be caught in the middle of one.
+class SlowReceiver : public DBusSignalInterface {
+public:
+    void eventTriggered(std::string, std::string, Variant*) override {
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        finished = true;
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> finished{false};
+};
+
+// Cancels its own subscription from inside its first delivery.
+class OneShot : public DBusSignalInterface {
+public:
+    void eventTriggered(std::string, std::string, Variant*) override {
+        ++count;
+        handle.cancel();
+    }
+    nrv::DBusSubscription handle;
+    std::atomic<int> count{0};
+};
+
+}  // namespace
+
+TEST_F(ListenerSessionTest, ADestroyedProxyLeavesNoSubscriptionBehind) {
+    Recorder witness;
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &witness));
+    auto proxy = std::make_unique<DeviceProxy>(&listener);
+    ASSERT_TRUE(proxy->listen());
+    ASSERT_TRUE(proxy->listen());  // a repeat holds nothing more
+    EXPECT_EQ(listener.registeredSignalCount(), 2u);
+    emit(kDeviceOne, 1);
+    ASSERT_TRUE(proxy->own.waitFor(1, 3000));
+
+    proxy.reset();
+    EXPECT_EQ(listener.registeredSignalCount(), 1u);
+    // A signal after the proxy went reaches only what is still subscribed
+    // (a delivery into the deleted receiver shows under ASan).
+    emit(kDeviceOne, 2);
+    ASSERT_TRUE(witness.waitFor(2, 3000));
+
+    // removeListener ends the proxy's own subscription, and a second removal finds nothing.
+    DeviceProxy other(&listener);
+    ASSERT_TRUE(other.listen());
+    EXPECT_TRUE(other.removeListener("StateChanged", &other.own));
+    EXPECT_EQ(listener.registeredSignalCount(), 1u);
+    EXPECT_FALSE(other.removeListener("StateChanged", &other.own));
+}
+
+TEST_F(ListenerSessionTest, DestroyingAProxyWaitsForADeliveryInProgress) {
+    auto slow = std::make_unique<SlowReceiver>();
+    auto proxy = std::make_unique<DeviceProxy>(&listener, slow.get());
+    ASSERT_TRUE(proxy->listen());
+    emit(kDeviceOne, 1);
+    for (int i = 0; i < 300 && !slow->entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(slow->entered);
+    proxy.reset();
+    EXPECT_TRUE(slow->finished);
+    slow.reset();  // safe now: nothing can call it any more
+    EXPECT_EQ(listener.registeredSignalCount(), 0u);
+}
+
+TEST_F(ListenerSessionTest, SubscriptionHandlesShareARecordAndMayEndInsideADelivery) {
+    Recorder recorder;
+    nrv::DBusSubscription first =
+        listener.subscribe(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &recorder);
+    nrv::DBusSubscription second =
+        listener.subscribe(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &recorder);
+    ASSERT_TRUE(first.active());
+    ASSERT_TRUE(second.active());
+    EXPECT_EQ(listener.registeredSignalCount(), 1u);
+    EXPECT_TRUE(first.cancel());
+    EXPECT_EQ(listener.registeredSignalCount(), 1u);  // the second still holds it
+    nrv::DBusSubscription moved = std::move(second);
+    EXPECT_FALSE(second.active());
+    moved = nrv::DBusSubscription();
+    EXPECT_EQ(listener.registeredSignalCount(), 0u);
+    EXPECT_FALSE(listener.subscribe(TestPeer::kName, "bad..interface", "StateChanged", "", &recorder).active());
+
+    OneShot once;
+    once.handle = listener.subscribe(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &once);
+    ASSERT_TRUE(once.handle.active());
+    emit(kDeviceOne, 1);
+    emit(kDeviceOne, 2);
+    for (int i = 0; i < 300 && listener.registeredSignalCount() != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(once.count, 1);
+    EXPECT_EQ(listener.registeredSignalCount(), 0u);
+}

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "dbus/dbuseventlistener.h"
+#include "os/osconfigurationbase.h"
+#include "os/osinterfacesbase.h"
 #include "tests/support/scratchdir.h"
 #include "util/logger.h"
 #include "worker/libnrvworkercallbacks.h"
@@ -114,6 +117,47 @@ TEST_F(RuntimeDataTest, TheSessionIdIsMadeOnceAndKept)
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.find_first_not_of("0123456789"), std::string::npos) << first;
     EXPECT_EQ(data.getSessionId(), first);
+}
+
+// An interface layer that, like the one holding the NetworkManager proxies,
+// still uses the run's signal listener while it is destroyed.
+class ListenerUser : public OsInterfacesBase {
+public:
+    ListenerUser(RuntimeData* runtime, DBusEventListener* listener, int& countAtDestruction)
+        : OsInterfacesBase(runtime), listener(listener), countAtDestruction(countAtDestruction)
+    {
+    }
+    ~ListenerUser() override { countAtDestruction = static_cast<int>(listener->registeredSignalCount()); }
+    bool getCurrentSsid(SsidData&, bool) override { return false; }
+    std::string getIpAddress() override { return ""; }
+    bool getAvailableSsids(std::vector<SsidData>&) override { return false; }
+    bool getConfiguredSsids(std::vector<SsidData>&) override { return false; }
+    bool deleteConfigurationForSsid(SsidData&) override { return false; }
+    bool ensureInterfaceIsUp() override { return false; }
+    bool connectToNetwork(SsidData&, unsigned char, unsigned int) override { return false; }
+    bool requestIpAddress() override { return false; }
+    bool connectToOpenSsid(SsidData&) override { return false; }
+    void updateSignalStrength(NetworkInterfaceData*) override {}
+    bool bounceInterface(NetworkInterfaceData*) override { return false; }
+    std::vector<NetworkInterfaceData*> findInterfaces() override { return {}; }
+
+private:
+    DBusEventListener* listener;
+    int& countAtDestruction;
+};
+
+TEST_F(RuntimeDataTest, TheInterfaceLayerGoesBeforeTheListenerItsProxiesUse)
+{
+    int countAtDestruction = -1;
+    {
+        RuntimeData data;
+        // The platform object hands out the listener without the caller knowing its class.
+        DBusEventListener* listener = data.getOsConfigurationObject()->getDBusEventListener();
+        ASSERT_NE(listener, nullptr);
+        data.setOsInterfacesObject(new ListenerUser(&data, listener, countAtDestruction));
+    }
+    // Read from a listener still alive (ASan reports a use after free otherwise).
+    EXPECT_EQ(countAtDestruction, 0);
 }
 
 }  // namespace
