@@ -119,7 +119,14 @@ Logger::~Logger()
 
 void Logger::setRuntimeData(RuntimeData* data)
 {
+    LockHold hold(*mutex, "Unable to lock the logging mutex!");
     runtimeData = data;
+}
+
+void Logger::changeCallbacks(const std::function<void()>& change)
+{
+    LockHold hold(*mutex, "Unable to lock the logging mutex!");
+    change();
 }
 
 void Logger::logInfo(std::string text)

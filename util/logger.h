@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,11 @@ public:
     // "VoruzezOzidez.log" in the working directory), writes the two banner
     // lines and the prebuffered lines. True when a file was opened.
     bool create(std::string path, std::string appName, std::string version);
+    // Both take the logger's lock, so they return only once no line is being
+    // handed to the session or callbacks they replace: the caller may delete
+    // those right after.
     void setRuntimeData(RuntimeData* runtimeData);
+    void changeCallbacks(const std::function<void()>& change);
 
     // Each text may hold several lines; blank texts and blank lines are dropped.
     void logInfo(std::string text);
@@ -95,7 +100,7 @@ private:
     BanishedWords banishedWords;
     std::string logPath;
     time_t startTime;
-    // The switches and the session pointer are set without the lock and read under it.
+    // The switches are set without the lock; the session pointer is set under it.
     std::atomic<bool> debugLogging{false};
     std::atomic<bool> excessiveLogging{false};
     std::vector<std::string> prebuffer;

@@ -65,6 +65,11 @@ RuntimeData::RuntimeData()
 
 RuntimeData::~RuntimeData()
 {
+    if (registeredWithLogger) {
+        // Nothing may reach this session through the logger once it starts
+        // going; this waits for a line being handed to it.
+        Logger::getInstance()->setRuntimeData(nullptr);
+    }
     delete dpsk;
     dpsk = nullptr;
     std::free(userPrivateKey);
@@ -93,10 +98,6 @@ RuntimeData::~RuntimeData()
     supersededConfigurations.clear();
     callbacks = nullptr;
     removePrivateDirectory(privateDownloadDirectory);
-    if (registeredWithLogger) {
-        // Nothing may reach this session through the logger once it is gone.
-        Logger::getInstance()->setRuntimeData(nullptr);
-    }
 }
 
 void RuntimeData::resetSessionData()
@@ -141,7 +142,9 @@ std::string RuntimeData::getLoggerPathAndFilename()
 
 void RuntimeData::setCallbacks(LibNrvWorkerCallbacks* newCallbacks)
 {
-    callbacks = newCallbacks;
+    // The logger hands lines to the callbacks under its lock, on any thread:
+    // swapping them under that lock waits for a line being handed out.
+    Logger::getInstance()->changeCallbacks([&] { callbacks = newCallbacks; });
 }
 
 LibNrvWorkerCallbacks* RuntimeData::getCallbacks()

@@ -1,6 +1,7 @@
 // The one session state of the worker library.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,7 @@ private:
     std::string enrollmentId;
     std::string authorizationToken;
     std::string loggerPathAndFilename = "/tmp/Vantrel.log";
-    LibNrvWorkerCallbacks* callbacks = nullptr;  // not owned
+    std::atomic<LibNrvWorkerCallbacks*> callbacks{nullptr};  // not owned; set under the logger's lock
     std::string appName;
     std::string appVersion;
     std::string libraryVersion = "804";

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbus/dbuseventlistener.h"
@@ -117,6 +121,87 @@ TEST_F(RuntimeDataTest, TheSessionIdIsMadeOnceAndKept)
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.find_first_not_of("0123456789"), std::string::npos) << first;
     EXPECT_EQ(data.getSessionId(), first);
+}
+
+// Takes its time over every line, to be caught in the middle of one.
+class SlowLines : public LibNrvWorkerCallbacks {
+public:
+    void statusUpdate(int) override {}
+    void statusUpdate(int, std::string) override {}
+    void settingUpdate(unsigned long, int) override {}
+    void configuredSsidStateChanged(SsidData, int) override {}
+    void logLineAdded(std::string line) override
+    {
+        inCall = true;
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        last = line;
+        inCall = false;
+    }
+    void supportFileGenerated(std::string) override {}
+    void supportFileGenerationFailed() override {}
+    std::atomic<bool> inCall{false};
+    std::atomic<bool> entered{false};
+    std::string last;
+};
+
+// Logs from a second thread until stopped.
+class LoggingThread {
+public:
+    LoggingThread()
+        : thread([this] {
+              while (!stop) {
+                  Logger::getInstance()->logInfo("from the other thread");
+              }
+          })
+    {
+    }
+    ~LoggingThread()
+    {
+        stop = true;
+        thread.join();
+    }
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+bool waitFor(const std::atomic<bool>& flag)
+{
+    for (int i = 0; i < 500 && !flag; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return flag;
+}
+
+TEST_F(RuntimeDataTest, UnregisteringTheCallbacksWaitsForALineBeingHandedOut)
+{
+    RuntimeData data;
+    data.setLoggerPathAndFilename(dir / "session.log");
+    ASSERT_TRUE(data.createLogger());
+    auto slow = std::make_unique<SlowLines>();
+    data.setCallbacks(slow.get());
+    LoggingThread other;
+    ASSERT_TRUE(waitFor(slow->entered));
+    data.setCallbacks(nullptr);
+    EXPECT_FALSE(slow->inCall);
+    slow.reset();  // under ASan a later call into it would show
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+TEST_F(RuntimeDataTest, DestroyingTheSessionWaitsForALineBeingHandedOut)
+{
+    SlowLines slow;
+    auto data = std::make_unique<RuntimeData>();
+    data->setLoggerPathAndFilename(dir / "session.log");
+    ASSERT_TRUE(data->createLogger());
+    data->setCallbacks(&slow);
+    LoggingThread other;
+    ASSERT_TRUE(waitFor(slow.entered));
+    data.reset();
+    EXPECT_FALSE(slow.inCall);
+    slow.entered = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(slow.entered);  // the logger no longer reaches the session
 }
 
 // An interface layer that, like the one holding the NetworkManager proxies,
