@@ -144,6 +144,19 @@ bool IniFileHandler::setValueToSectionAndAttribute(std::string section, std::str
         log->logError("No attribute name was provided while trying to set a value by section and attribute!");
         return false;
     }
+    // Text that renders as a line of its own would add sections or keys the
+    // caller never set ("no\n[main]\ndns=none").
+    if (section.find_first_of("\r\n[]") != std::string::npos ||
+        attribute.find_first_of("\r\n[]") != std::string::npos) {
+        log->logError("Unable to set a value by section and attribute!  The section or attribute name holds a line "
+                      "break or a bracket.");
+        return false;
+    }
+    if (value.find_first_of("\r\n") != std::string::npos) {
+        log->logError("Unable to set the value of '" + attribute + "' in the section '" + section +
+                      "'!  The value holds a line break.");
+        return false;
+    }
     int index = getSectionIndexByName(section);
     if (index == kNoSection) {
         if (!createIfMissing) {

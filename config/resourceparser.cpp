@@ -44,21 +44,6 @@ void logFileFailure(Logger* log, bool asError, const std::string& failure, const
     }
 }
 
-// Keys of session.properties whose values are secrets. The log masks them only once the
-// session has stored them, which is after this reader has run, so their values never go into
-// a line from here.
-constexpr const char* kSecretKeys[] = {"authorizationToken", "dpsk", "enrollmentGuid"};
-
-std::string valueForLog(const std::string& key, const std::string& value) {
-    const std::string folded = StringTools::stringToLower(key);
-    for (const char* secret : kSecretKeys) {
-        if (folded == StringTools::stringToLower(secret)) {
-            return "[Removed]";
-        }
-    }
-    return value;
-}
-
 } // namespace
 
 ResourceParser::ResourceParser(std::string path, bool logMissingFileAsError, std::string separator)
@@ -86,6 +71,7 @@ void ResourceParser::parseString(std::string text) {
     if (StringTools::stringIsEmpty(text)) {
         return;
     }
+    mLineNumber = 0;
     for (const std::string& line : StringTools::split(text, std::string("\n"))) {
         parseSingleLine(line);
     }
@@ -154,6 +140,7 @@ void ResourceParser::parse() {
     // long lines arrive whole.
     char buffer[kLineBufferSize];
     std::string line;
+    mLineNumber = 0;
     while (std::fgets(buffer, sizeof(buffer), file.get()) != nullptr) {
         line += buffer;
         if (!line.empty() && line.back() == '\n') {
@@ -179,6 +166,7 @@ void ResourceParser::parse() {
 
 void ResourceParser::parseSingleLine(std::string line) {
     Logger* log = Logger::getInstance();
+    ++mLineNumber;
     const std::string stripped = StringTools::stripBeginningEndingSpaces(line);
     if (StringTools::stringIsEmpty(stripped)) {
         return;
@@ -200,7 +188,7 @@ void ResourceParser::parseSingleLine(std::string line) {
             log->logExcessive("Resource : " + key + " didn't have a data component.  Skipping..");
             return;
         }
-        log->logExcessive("Resource : " + key + "   Data : " + valueForLog(key, value));
+        log->logExcessive("Resource : " + key + " read from line " + StringTools::fromInt(mLineNumber) + ".");
         mEntries.emplace(key, value);
         return;
     }
@@ -209,12 +197,12 @@ void ResourceParser::parseSingleLine(std::string line) {
         if (value.empty()) {
             return;
         }
-        log->logExcessive("Resource : " + pieces[0] + "   Data : " +
-                          valueForLog(StringTools::stripBeginningEndingSpaces(pieces[0]), value));
-        mEntries.emplace(StringTools::stripBeginningEndingSpaces(pieces[0]), value);
+        const std::string key = StringTools::stripBeginningEndingSpaces(pieces[0]);
+        log->logExcessive("Resource : " + key + " read from line " + StringTools::fromInt(mLineNumber) + ".");
+        mEntries.emplace(key, value);
         return;
     }
-    log->logDebug("Invalid string (nothing after the = sign?) : " + stripped);
+    log->logDebug("Invalid string (nothing after the = sign?) on line " + StringTools::fromInt(mLineNumber) + ".");
 }
 
 std::string ResourceParser::removeComments(std::string line) {
@@ -226,7 +214,7 @@ std::string ResourceParser::removeComments(std::string line) {
     while (hash != std::string::npos) {
         if (hash > 0 && text[hash - 1] == '\\') {
             text.erase(hash - 1, 1);
-            Logger::getInstance()->logDebug("String without the escaped hash : " + text);
+            Logger::getInstance()->logDebug("Unescaped a hash on line " + StringTools::fromInt(mLineNumber) + ".");
             // The "#" moved one place left; go on behind it.
             hash = text.find('#', hash);
         } else {

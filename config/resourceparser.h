@@ -38,6 +38,9 @@ public:
 private:
     bool mLogMissingFileAsError;
     std::string mSeparator;
+    // Of the line being read: the log names lines and keys, never a value, as
+    // the values may be secrets the log cannot mask yet.
+    int mLineNumber = 0;
 };
 
 } // namespace nrv

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -64,6 +65,44 @@ std::string UrlEncoding::decode(std::string text)
         result = unescaped.get();
     }
     return result;
+}
+
+std::string UrlEncoding::encodeStandard(const std::string& text, bool lowerCaseHex)
+{
+    const char* digits = lowerCaseHex ? "0123456789abcdef" : "0123456789ABCDEF";
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (isalnum(byte) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
+            result += c;
+        } else {
+            result += '%';
+            result += digits[byte >> 4];
+            result += digits[byte & 0x0f];
+        }
+    }
+    return result;
+}
+
+std::string UrlEncoding::withoutUserInfo(std::string text)
+{
+    std::size_t start = text.find("://");
+    while (start != std::string::npos) {
+        const std::size_t authority = start + 3;
+        // The authority ends where the path, query or fragment starts, or
+        // where the URL itself ends inside the surrounding text.
+        std::size_t end = text.find_first_of("/?#\\ \t\r\n'\"<>", authority);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
+        if (at != std::string::npos && at >= authority && at < end) {
+            text.erase(authority, at + 1 - authority);
+        }
+        start = text.find("://", authority);
+    }
+    return text;
 }
 
 }  // namespace nrv

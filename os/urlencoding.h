@@ -16,6 +16,13 @@ public:
     // Each "%" with two hex digits (either case) becomes that byte; "+" stays.
     // The result ends at a decoded NUL byte.
     static std::string decode(std::string text);
+    // The standard form others (libcurl, browsers, servers) produce: the
+    // unreserved letters, digits, "-", ".", "_" and "~" stay, every other byte
+    // becomes "%" and two hex digits in the case asked for.
+    static std::string encodeStandard(const std::string& text, bool lowerCaseHex);
+    // text with the user name and password taken out of every URL in it
+    // ("https://user:pass@host/" -> "https://host/").
+    static std::string withoutUserInfo(std::string text);
 };
 
 }  // namespace nrv

@@ -183,7 +183,9 @@ void Logger::addSingleLine(unsigned char level, std::string line)
     if (!line.empty() && line.back() == '\n') {
         line.pop_back();
     }
-    std::string text = std::string(rule.prefix) + banishedWords.makeSafeForOutput(line);
+    // A URL's user name and password never reach a line, whoever logs it.
+    std::string text =
+        std::string(rule.prefix) + banishedWords.makeSafeForOutput(UrlEncoding::withoutUserInfo(std::move(line)));
     if (rule.scrambled) {
         std::string scrambled;
         text = textCodec->encode(text, scrambled) ? "[*] " + scrambled : rule.scrambleFailure;
@@ -297,7 +299,11 @@ std::vector<std::string> Logger::getLogLines()
 void Logger::banish(std::string word, std::string marker)
 {
     // Encoded before the lock is taken: the conversion may log its own failure.
+    // The program's own encoding escapes more than anyone else's, so the
+    // standard form others echo back (in either case of hex) is masked too.
     std::string encoded = UrlEncoding::encode(word);
+    std::string standardUpper = UrlEncoding::encodeStandard(word, false);
+    std::string standardLower = UrlEncoding::encodeStandard(word, true);
     LockHold hold(*mutex, nullptr);
     if (hold.failed()) {
         ConsoleOutput::errorOut("Unable to lock the mutex needed to banish words from the logger!!");
@@ -305,6 +311,8 @@ void Logger::banish(std::string word, std::string marker)
     }
     banishedWords.addToBanished(word, marker);
     banishedWords.addToBanished(encoded, marker);
+    banishedWords.addToBanished(standardUpper, marker);
+    banishedWords.addToBanished(standardLower, marker);
 }
 
 std::string Logger::maskSensitive(std::string text)

@@ -187,6 +187,42 @@ TEST(IniFileHandlerTest, SettingValuesInMemory) {
     EXPECT_EQ(ini.toString(), "[a]\nx=changed\n\n[b]\ny=2\n\n");
 }
 
+TEST(IniFileHandlerTest, TextThatWouldRenderAsItsOwnLineIsRefused) {
+    const std::string nameError =
+        "Unable to set a value by section and attribute!  The section or attribute name holds a line break or a "
+        "bracket.";
+    const std::string valueError = "Unable to set the value of 'dns' in the section 'main'!  The value holds a line break.";
+    struct Case {
+        const char* section;
+        const char* attribute;
+        const char* value;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"main", "dns", "no\n[main]\ndns=none", valueError},
+        {"main", "dns", "no\r[x]", valueError},
+        {"main", "dns", "trailing\n", valueError},
+        {"main\n[x", "dns", "1", nameError},
+        {"ma]in", "dns", "1", nameError},
+        {"main", "dns\nplugins", "1", nameError},
+        {"main", "[dns]", "1", nameError},
+        {"main", "d\rns", "1", nameError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.attribute);
+        CapturedLog log;
+        IniFileHandler ini;
+        ASSERT_TRUE(ini.setValueToSectionAndAttribute("main", "dns", "default", true));
+        EXPECT_FALSE(ini.setValueToSectionAndAttribute(c.section, c.attribute, c.value, true));
+        EXPECT_EQ(log.errors(), std::vector<std::string>{c.error});
+        EXPECT_EQ(ini.toString(), "[main]\ndns=default\n\n");
+    }
+    // Brackets inside a value render harmlessly after the "=".
+    IniFileHandler ini;
+    EXPECT_TRUE(ini.setValueToSectionAndAttribute("main", "dns", "[x]", true));
+    EXPECT_EQ(ini.toString(), "[main]\ndns=[x]\n\n");
+}
+
 TEST(IniFileHandlerTest, KeyLineWithoutACurrentSectionIsRefused) {
     CapturedLog log;
     IniFileHandler ini;

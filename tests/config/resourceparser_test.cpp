@@ -64,15 +64,46 @@ TEST(ResourceParserTest, FileParseLogsDroppedLines) {
     auto has = [&lines](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has("*DEBUG* String without the escaped hash : escaped=a#b"));
-    EXPECT_TRUE(has("*DEBUG* String without the escaped hash : escaped2=a#b#c"));
+    EXPECT_TRUE(has("*DEBUG* Unescaped a hash on line 8."));
+    EXPECT_TRUE(has("*DEBUG* Unescaped a hash on line 9."));
     EXPECT_TRUE(has("[EXCESSIVE] Resource : empty didn't have a data component.  Skipping.."));
     EXPECT_TRUE(has("[EXCESSIVE] Resource : color.background didn't have a data component.  Skipping.."));
     EXPECT_TRUE(has("*DEBUG* Resource portion of the KVP was empty.  Discarding data.."));
-    EXPECT_TRUE(has("*DEBUG* Invalid string (nothing after the = sign?) : justtext"));
-    EXPECT_TRUE(has("[EXCESSIVE] Resource : path   Data : a=b=c"));
-    EXPECT_TRUE(has("[EXCESSIVE] Resource : key   Data : value"));
+    EXPECT_TRUE(has("*DEBUG* Invalid string (nothing after the = sign?) on line 13."));
+    EXPECT_TRUE(has("[EXCESSIVE] Resource : path read from line 10."));
+    EXPECT_TRUE(has("[EXCESSIVE] Resource : key read from line 5."));
     EXPECT_EQ(lines.back(), "*DEBUG* File '" + kData + "resources.properties' was parsed successfully.");
+}
+
+TEST(ResourceParserTest, NoValueEverReachesTheLog) {
+    // Every way a line can be read or dropped, each holding a secret: the
+    // lines name keys and line numbers only.
+    const std::string secret = "S3cr3t-T0ken";
+    const std::string text = "authorizationToken=" + secret + "\n" +          // a value
+                             "dpsk=" + secret + "\\#tail\n" +                // an escaped hash
+                             "custom=" + secret + "=more\n" +                 // more than one separator
+                             secret + "\n" +                                  // no separator
+                             "=" + secret + "\n";                             // no key
+    for (bool excessive : {false, true}) {
+        SCOPED_TRACE(excessive);
+        CapturedLog log;
+        Logger::getInstance()->setExcessiveLogging(excessive);
+        Logger::getInstance()->setDebugLogging(true);
+        ResourceParser parser("", true, "=");
+        parser.parseString(text);
+        Logger::getInstance()->setExcessiveLogging(false);
+        EXPECT_EQ(parser.getByName("authorizationToken"), secret);
+        EXPECT_EQ(parser.getByName("dpsk"), secret + "#tail");
+        EXPECT_FALSE(log.lines().empty());
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find("S3cr3t"), std::string::npos) << line;
+        }
+        if (excessive) {
+            EXPECT_TRUE(log.contains("[EXCESSIVE] Resource : custom read from line 3."));
+        }
+        EXPECT_TRUE(log.contains("*DEBUG* Invalid string (nothing after the = sign?) on line 4."));
+        EXPECT_TRUE(log.contains("*DEBUG* Unescaped a hash on line 2."));
+    }
 }
 
 TEST(ResourceParserTest, ColonSeparatedCpuInfoKeepsTheFirstProcessor) {
@@ -229,13 +260,12 @@ TEST(ResourceParserTest, SecretValuesStayOutOfTheLog) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
     }
-    for (const char* key : {"enrollmentGuid", "authorizationToken", "dpsk"}) {
-        EXPECT_NE(std::find(lines.begin(), lines.end(),
-                            std::string("[EXCESSIVE] Resource : ") + key + "   Data : [Removed]"),
-                  lines.end())
-            << key;
+    int number = 0;
+    for (const char* key : {"enrollmentGuid", "authorizationToken", "dpsk", "other"}) {
+        const std::string want = std::string("[EXCESSIVE] Resource : ") + key + " read from line " +
+                                 std::to_string(++number) + ".";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want;
     }
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[EXCESSIVE] Resource : other   Data : plain"), lines.end());
 }
 
 TEST(ResourceParserTest, ParseWithoutAPathIsRefused) {

@@ -361,6 +361,47 @@ TEST_F(LoggerTest, MaskingCoversTheUrlEncodedFormAndIgnoresPunctuation)
     EXPECT_EQ(lines.back(), "[First]");
 }
 
+TEST_F(LoggerTest, MaskingCoversTheStandardEncodingInEitherCase)
+{
+    open();
+    logger->banish("TOKEN-ab+c/d.e~f g", "[Token]");
+    const char* echoes[] = {
+        "Location: https://host/next?t=TOKEN-ab%2Bc%2Fd.e~f%20g&x=1",  // libcurl, servers
+        "Location: https://host/next?t=TOKEN-ab%2bc%2fd.e~f%20g&x=1",  // lower-case hex
+        "own TOKEN%2Dab%2Bc%2Fd%2Ee~f%20g",                           // this program's own form
+        "plain TOKEN-ab+c/d.e~f g",
+    };
+    for (const char* echo : echoes) {
+        SCOPED_TRACE(echo);
+        logger->logInfo(echo);
+        const std::string line = fileLines().back();
+        EXPECT_EQ(line.find("ab"), std::string::npos) << line;
+        EXPECT_NE(line.find("[Token]"), std::string::npos) << line;
+    }
+}
+
+TEST_F(LoggerTest, UrlsLoseTheirUserNameAndPassword)
+{
+    open();
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"URL passed in : https://cfguser:S3cretPass@example.org/cfg.xml",
+         "URL passed in : https://example.org/cfg.xml"},
+        {"https://u:p@a.example:8443?x=1 and http://v@b.example", "https://a.example:8443?x=1 and http://b.example"},
+        {"Failed to get page at 'nrvs://u:p%40ss@host/x'.", "Failed to get page at 'nrvs://host/x'."},
+        {"mail bob@example.org at https://example.org/a@b", "mail bob@example.org at https://example.org/a@b"},
+        {"no url://", "no url://"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        logger->logInfo(c.in);
+        EXPECT_EQ(fileLines().back(), c.want);
+    }
+}
+
 TEST(BanishedWordsTest, ReplaceAllResumesAfterTheMarker)
 {
     EXPECT_EQ(BanishedWords::replaceAllStringsInString("User and User", "User", "[LoggedOnUser]"),
