@@ -1,0 +1,45 @@
+// Shared pieces of the application tests: files and a signed configuration.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <string>
+
+#include "tools/configchecksum.h"
+
+namespace apptest {
+
+inline QString readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+inline bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// A configuration as the configuration server signs it, with one network item.
+inline QByteArray signedConfiguration(const std::string& serverAddress = "https://config.example.test/pipe/postData.php")
+{
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<contents><content><network version=\"1\">"
+        "<name>Test Network</name>"
+        "<server_address>" + serverAddress + "</server_address>"
+        "<network_items><network_item><name>Staff</name></network_item></network_items>"
+        "</network></content><checksum>0</checksum></contents>\n";
+    std::string out;
+    if (!nrv::ConfigChecksum::sign(text, out)) {
+        return QByteArray();
+    }
+    return QByteArray::fromStdString(out);
+}
+
+}  // namespace apptest

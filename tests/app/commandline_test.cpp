@@ -1,0 +1,225 @@
+// The command line: what the parser accepts, how the raw line is shown, and
+// what reaches the worker and the log, with no secret ever written out.
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/commandlineparameters.h"
+#include "app/libnrvworkerinterface.h"
+#include "app/threadedworker.h"
+#include "tests/app/apptesthelpers.h"
+#include "tests/linuxdouble/linuxdouble.h"
+#include "util/encoder.h"
+#include "worker/libnrvworker.h"
+
+namespace {
+
+const char kUser[] = "jdoe.secret";
+const char kPassword[] = "Pa55-w0rd!x";
+const char kGuid[] = "Enrollment-5f1e2d3c";
+const char kToken[] = "TOKEN-9a8b7c6d";
+
+QString obfuscated(const char* plain)
+{
+    nrv::Encoder encoder;
+    std::unique_ptr<char, decltype(&std::free)> hex(encoder.nrvObfuscate(plain), &std::free);
+    return hex ? QString::fromLatin1(hex.get()) : QString();
+}
+
+QStringList args(const QStringList& rest)
+{
+    return QStringList{QStringLiteral("/usr/bin/vantrel")} + rest;
+}
+
+}  // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private:
+    LibNrvWorkerInterface* bridge = LibNrvWorkerInterface::getInstance();
+    QTemporaryDir dir;
+    QString logPath;
+    QString dpsk = obfuscated("dpsk-plain-value");
+
+    QString log() { return apptest::readFile(logPath); }
+    // Waits until the worker thread has written everything queued so far.
+    void flushLog()
+    {
+        const QString marker = QStringLiteral("--- mark %1 ---").arg(++marks);
+        bridge->logInfo(marker);
+        QTRY_VERIFY(log().contains(marker));
+    }
+    int marks = 0;
+
+private slots:
+    void parser_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("nothing") << args({}) << true << "" << "" << false;
+        QTest::newRow("one dash switch") << args({"-d"}) << true << "" << "" << true;
+        QTest::newRow("two dashes") << args({"--name", "Staff", "--d"}) << true << "Staff" << "" << true;
+        QTest::newRow("equals form") << args({"-password=s3cr=t"}) << true << "" << "s3cr=t" << false;
+        QTest::newRow("last value counts") << args({"-name", "A", "-name", "B"}) << true << "B" << "" << false;
+        QTest::newRow("ignored options") << args({"-temp", "x", "-ip", "10.0.0.1"}) << true << "" << "" << false;
+        QTest::newRow("unknown option") << args({"-bogus"}) << false << "" << "" << false;
+        QTest::newRow("missing value") << args({"-name"}) << false << "" << "" << false;
+        QTest::newRow("no help option") << args({"-help"}) << false << "" << "" << false;
+    }
+
+    void parser()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, ok);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, debug);
+        CommandLineParameters params;
+        QCOMPARE(params.parse(arguments), ok);
+        if (!ok) {
+            QVERIFY(!params.errorText().isEmpty());
+            return;
+        }
+        QCOMPARE(params.name, name);
+        QCOMPARE(params.password, password);
+        QCOMPARE(params.debug, debug);
+    }
+
+    void maskedLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("separate values")
+            << args({"-username", "bob", "-password", "pw", "-name", "Staff"})
+            << "/usr/bin/vantrel -username <provided> -password <provided> -name Staff ";
+        QTest::newRow("equals form") << args({"--dpsk=abcd", "-url=http://x/"})
+                                     << "/usr/bin/vantrel --dpsk=<provided> -url=http://x/ ";
+        // A value that looks like an option is still the value.
+        QTest::newRow("dash value") << args({"-password", "-d", "-e"})
+                                    << "/usr/bin/vantrel -password <provided> -e ";
+        QTest::newRow("missing value") << args({"-enrollmentGuid"}) << "/usr/bin/vantrel -enrollmentGuid ";
+        QTest::newRow("after the end of options") << args({"--", "-password", "pw"})
+                                                  << "/usr/bin/vantrel -- -password pw ";
+    }
+
+    void maskedLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, shown);
+        QCOMPARE(CommandLineParameters::maskedCommandLine(arguments), shown);
+    }
+
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir::setCurrent(dir.path()));
+        logPath = dir.filePath(QStringLiteral("test.log"));
+        bridge->setLogFileForWorker(logPath);
+        nrv::linuxdouble::reset();
+        QVERIFY(bridge->createWorkerThread());
+    }
+
+    void cleanupTestCase() { bridge->teardown(); }
+
+    // Rows run one after another against the one worker of the process.
+    void applied_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("nothing") << args({}) << true
+                                 << QStringList{"Command line parameters passed in : ",
+                                                "\tNo parameters were passed in from the command line."};
+        QTest::newRow("debug switch") << args({"-d"}) << true << QStringList{"\tDebug logging will be enabled."};
+        QTest::newRow("ignored options") << args({"-temp", "x", "-ip", "y"}) << true
+                                         << QStringList{"\tNo parameters were passed in from the command line."};
+        QTest::newRow("unknown option")
+            << args({"-bogus"}) << false
+            << QStringList{"Error parsing command line arguments!  Error : Unknown option 'bogus'."};
+        QTest::newRow("name without value")
+            << args({"-name"}) << false
+            << QStringList{"Error parsing command line arguments!  Error : Missing value after '-name'."};
+        QTest::newRow("every secret")
+            << args({"-username", kUser, "-password", kPassword, "-enrollmentGuid", kGuid, "-authorizationToken",
+                     kToken, "-dpsk", dpsk, "-name", "Staff"})
+            << true
+            << QStringList{"\tSelected Network Name : Staff", "\tUsername : <provided>", "\tPassword : <provided>",
+                           "\tEnrollment GUID : <provided>", "\tAuthorization Token : <provided>",
+                           "\tDPSK value : <provided>", "Raw command line passed in : /usr/bin/vantrel -username "
+                                                        "<provided> -password <provided>"};
+        QTest::newRow("refused enrolment GUID")
+            << args({"-enrollmentGuid", "not-a-guid", "-authorizationToken", kToken}) << false
+            << QStringList{"Unable to store the enrollment token and/or authorization token!"};
+        QTest::newRow("refused DPSK") << args({"-dpsk", "zz"}) << false
+                                      << QStringList{"Unable to store the DPSK value provided to this application!"};
+    }
+
+    void applied()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, lines);
+        QCOMPARE(bridge->parseCommandLine(arguments), ok);
+        flushLog();
+        const QString text = log();
+        for (const QString& line : lines) {
+            QVERIFY2(text.contains(line), qPrintable(line));
+        }
+    }
+
+    void guidSwap()
+    {
+        QVERIFY(bridge->parseCommandLine(args({"-username", "Enrollment-swap-1", "-password", "TOKEN-swap-1"})));
+        QCOMPARE(bridge->getEnrollmentGuid(), QStringLiteral("Enrollment-swap-1"));
+        QCOMPARE(bridge->getAuthorizationToken(), QStringLiteral("TOKEN-swap-1"));
+        flushLog();
+        QVERIFY(log().contains(QLatin1String("Swapping GUID token in to the proper location.")));
+
+        // The prefix is compared case-sensitively.
+        QVERIFY(bridge->parseCommandLine(args({"-username", "enrollment-swap-2", "-password", "TOKEN-swap-2"})));
+        QCOMPARE(bridge->getEnrollmentGuid(), QStringLiteral("Enrollment-swap-1"));
+
+        // A token alone is logged, not stored.
+        QVERIFY(bridge->parseCommandLine(args({"-authorizationToken", "TOKEN-alone"})));
+        QCOMPARE(bridge->getAuthorizationToken(), QStringLiteral("TOKEN-swap-1"));
+    }
+
+    // Outside the credential phase the given user name does not stop the
+    // program; when the phase asks and the worker refuses the name, the screens
+    // are asked instead.
+    void usernameWaitsForTheCredentialPhase()
+    {
+        QVERIFY(bridge->parseCommandLine(args({"-username", "later.user", "-password", "later-pass"})));
+        QSignalSpy statuses(bridge, &LibNrvWorkerInterface::signalStatusUpdate);
+        emit bridge->workerObject()->signalExecuteResult(301);
+        QTRY_COMPARE(statuses.count(), 1);
+        QCOMPARE(statuses.at(0).at(0).toInt(), 301);
+        flushLog();
+        QVERIFY(log().contains(QLatin1String("The user name and password given on the command line were refused.")));
+
+        // Offered once only.
+        emit bridge->workerObject()->signalExecuteResult(301);
+        QTRY_COMPARE(statuses.count(), 2);
+    }
+
+    void noSecretInTheLog()
+    {
+        flushLog();
+        const QString text = log();
+        for (const QString& secret : {QString::fromLatin1(kUser), QString::fromLatin1(kPassword),
+                                      QString::fromLatin1(kGuid), QString::fromLatin1(kToken), dpsk,
+                                      QStringLiteral("dpsk-plain-value"), QStringLiteral("later-pass"),
+                                      QStringLiteral("TOKEN-swap-1")}) {
+            QVERIFY2(!text.contains(secret), qPrintable(secret));
+        }
+    }
+};
+
+QTEST_MAIN(CommandLineTest)
+#include "commandline_test.moc"
