@@ -1,14 +1,20 @@
-import QtQuick 2.5
-import QtQuick.Window 2.2
+import QtQuick 2.6
+import QtQuick.Controls 1.4
+import Vantrel.LibNrvWorkerSingleton 1.0
 
-Window {
+ApplicationWindow {
+    id: mainApplicationWindow_Id
     visible: true
     width: 320
     height: 480
-    title: "Vantrel"
+    minimumWidth: 320
+    minimumHeight: 480
+    title: LibNrvWorkerApi.productName()
 
-    Text {
-        anchors.centerIn: parent
-        text: "Vantrel"
+    MainWindow {
+        id: mainWindow_Id
+        width: mainApplicationWindow_Id.width
+        height: mainApplicationWindow_Id.height
+        appWindow: mainApplicationWindow_Id
     }
 }
