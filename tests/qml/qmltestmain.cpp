@@ -1,7 +1,10 @@
 // Runs the QML tests with the Vantrel modules registered as the application registers them,
-// the worker API replaced by a scripted stand-in.
+// the worker API and the branding loader replaced by scripted stand-ins.
 #include <QtQml>
 #include <QtQuickTest>
+
+#include "app/helperutils.h"
+#include "app/uiuserinterventionactivity.h"
 
 namespace {
 
@@ -18,11 +21,9 @@ public slots:
                                  "LibNrvWorkerApi");
         for (const auto& s : singletons)
             qmlRegisterSingletonType(QUrl(QString("qrc:///supporting/%1.qml").arg(s[1])), s[0], 1, 0, s[1]);
-        const char* types[] = {"HelperUtils", "UserInterventionActivity", "Branding"};
-        for (const char* t : types) {
-            const QByteArray uri = QByteArray("Vantrel.") + t;
-            qmlRegisterType(QUrl(QString("qrc:///standins/%1.qml").arg(t)), uri.constData(), 1, 0, t);
-        }
+        qmlRegisterType<HelperUtils>("Vantrel.HelperUtils", 1, 0, "HelperUtils");
+        qmlRegisterType<UiUserInterventionActivity>("Vantrel.UserInterventionActivity", 1, 0, "UserInterventionActivity");
+        qmlRegisterType(QUrl("qrc:///standins/Branding.qml"), "Vantrel.Branding", 1, 0, "Branding");
     }
 
     // The screenshot run is told where to write its pictures.

@@ -51,7 +51,7 @@ Item {
 
         function test_startupRunsTheWorkerAfterTheCommandLine() {
             start();
-            compare(LibNrvWorkerApi.calls, ["createWorkerThread", "parseCommandLineParameters", "executeOsSpecificStartup", "execute"]);
+            compare(LibNrvWorkerApi.calls, ["createWorkerThread", "parseCommandLineParameters", "execute"]);
             compare(main.loaderIcon.text, "Loading Configuration . . .");
             compare(top().objectName, "TransparentScreen");
         }

@@ -50,11 +50,8 @@ QtObject {
     property var deviceChanges: null
     property var existingLogLines: []
     property bool debugLogging: false
-    property var existingFiles: []
-    property string desktop: "/home/user/Desktop/"
     property string branch: "current"
     property var branding: ({ backgroundColor: "", foregroundColor: "", imagePath: "" })
-    property var clipboard: null
     property string enrollmentGuid: ""
     property string authorizationToken: ""
     property string username: ""
@@ -70,8 +67,8 @@ QtObject {
         skipAccepted = true; binaryResult = 0; variables = {}; successText = ""; selectedInterface = null;
         credentialsChangeable = false; unsupportedOs = null; userMessage = ""; helpDesk = {};
         deviceChangesOk = true; deviceChanges = null; existingLogLines = []; debugLogging = false;
-        existingFiles = []; desktop = "/home/user/Desktop/"; branch = "current";
-        branding = { backgroundColor: "", foregroundColor: "", imagePath: "" }; clipboard = null;
+        branch = "current";
+        branding = { backgroundColor: "", foregroundColor: "", imagePath: "" };
         enrollmentGuid = ""; authorizationToken = ""; username = ""; selectedNetwork = "";
         goBackAccepted = true;
     }
