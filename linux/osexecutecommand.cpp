@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -66,6 +67,58 @@ std::string readCapture(const std::string& path) {
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
+
+// A wait status as one number: the exit status, or 128 + the signal that
+// ended the process (as shells report it); -1 for anything else.
+int exitCodeOf(int status) {
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+struct ProcessEntry {
+    pid_t pid;
+    uid_t realUid;
+};
+
+// The processes whose command name is name, from /proc. The name is what
+// stands between the first "(" and the last ")" of the stat line, as the
+// name itself may hold blanks and parentheses; an entry that cannot be read
+// or parsed (a process that just ended) is skipped.
+bool findProcesses(const std::string& name, std::vector<ProcessEntry>& found) {
+    std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
+    if (!proc) {
+        return false;
+    }
+    while (struct dirent* entry = readdir(proc.get())) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid < 1 || end == nullptr || *end != '\0') {
+            continue;
+        }
+        const std::string base = std::string("/proc/") + entry->d_name;
+        const std::string stat = readCapture(base + "/stat");
+        const std::size_t open = stat.find('(');
+        const std::size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) {
+            log()->logDebug("Unable to parse the process information of '" + base + "'.  Skipping it.");
+            continue;
+        }
+        if (stat.compare(open + 1, close - open - 1, name) != 0) {
+            continue;
+        }
+        // The real user id is the first number of the status file's "Uid:" line.
+        const std::string status = readCapture(base + "/status");
+        const std::size_t uidLine = status.find("\nUid:");
+        if (uidLine == std::string::npos) {
+            continue;
+        }
+        found.push_back({static_cast<pid_t>(pid),
+                         static_cast<uid_t>(std::strtoul(status.c_str() + uidLine + 5, nullptr, 10))});
+    }
+    return true;
+}
 
 } // namespace
 
@@ -129,7 +182,13 @@ bool OsExecuteCommand::executeWithShell(std::string commandLine) {
         mLastReturnCode = -1;
         return false;
     }
-    mLastReturnCode = (status >> 8) & 0xFF;
+    mLastReturnCode = exitCodeOf(status);
+    // A shell that did not end by itself did not run the line through.
+    if (!WIFEXITED(status)) {
+        log()->logDebug("The shell running the command '" + commandLine + "' was ended by signal " +
+                        StringTools::fromInt(WIFSIGNALED(status) ? WTERMSIG(status) : -1) + ".");
+        return false;
+    }
     return true;
 }
 
@@ -170,10 +229,7 @@ int OsExecuteCommand::runProgramWithoutShell(const std::string& program) {
             return -1;
         }
     }
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status);
-    }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    return exitCodeOf(status);
 }
 
 bool OsExecuteCommand::executeBinaryNoWait(std::string programPath, bool /*asAdmin*/) {
@@ -219,42 +275,16 @@ bool OsExecuteCommand::deleteExecutableScript(std::string scriptPath) {
 
 bool OsExecuteCommand::isProcessRunning(std::string processName) {
     log()->logDebug("Searching the process table to see if '" + processName + "' is running...");
-    std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
-    if (!proc) {
+    std::vector<ProcessEntry> found;
+    if (!findProcesses(processName, found)) {
         const int error = errno;
         log()->logError("Unable to open /proc.  Cannot determine if the process '" + processName + "' is running!");
         log()->logError("    OS error " + StringTools::fromInt(error) + " : " + errnoText(error));
         return false;
     }
-
-    while (struct dirent* entry = readdir(proc.get())) {
-        const long pid = std::strtol(entry->d_name, nullptr, 10);
-        if (pid < 1) {
-            continue;
-        }
-        char statPath[64];
-        snprintf(statPath, sizeof(statPath), "/proc/%ld/stat", pid);
-        std::unique_ptr<FILE, FileCloser> stat(fopen(statPath, "r"));
-        if (!stat) {
-            const int error = errno;
-            log()->logDebug(std::string("Unable to open the proc file at '") + statPath + "'!  (Error : " +
-                            StringTools::fromInt(error) + ")");
-            log()->logDebug("    OS error string : " + errnoText(error));
-            continue;
-        }
-        long statPid = 0;
-        char command[100] = {0};
-        char state = 0;
-        if (fscanf(stat.get(), "%ld (%99[^)]) %c", &statPid, command, &state) != 3) {
-            log()->logError("Unable to parse the PID information!  Can't determine if the process '" + processName +
-                            "' is running!");
-            return false;
-        }
-        log()->logDebug(std::string("Checking process : ") + command);
-        if (processName == command) {
-            log()->logDebug("The process '" + processName + "' appears to be running...");
-            return true;
-        }
+    if (!found.empty()) {
+        log()->logDebug("The process '" + processName + "' appears to be running...");
+        return true;
     }
     log()->logDebug("The process '" + processName + "' does *NOT* appear to be running!");
     return false;
@@ -265,32 +295,37 @@ bool OsExecuteCommand::killProcessByName(std::string processName, bool asAdmin) 
         log()->logError("Killing processes as admin is not currently supported!");
         return false;
     }
-    const std::string line = "killall " + shellQuote(processName);
-    const int status = system(line.c_str());
-    if (status < 0) {
+    // Only the calling user's own processes, signalled by pid: run with more
+    // rights, a stop by name must still never reach another user's programs.
+    std::vector<ProcessEntry> found;
+    if (!findProcesses(processName, found)) {
         const int error = errno;
-        log()->logDebug("Unable to kill the process '" + processName + "'.  Error : " + StringTools::fromInt(status));
-        log()->logDebug("   Error string : " + errnoText(error));
+        log()->logError("Unable to open /proc.  Cannot stop the process '" + processName + "'!");
+        log()->logError("    OS error " + StringTools::fromInt(error) + " : " + errnoText(error));
         return false;
     }
-    const int code = (status >> 8) & 0xFF;
-    log()->logDebugEncoded("killall returned an exit code of " + StringTools::fromInt(code) + ".");
-    switch (code) {
-    case 0:
+    const uid_t self = getuid();
+    int signalled = 0;
+    bool failed = false;
+    for (const ProcessEntry& process : found) {
+        if (process.realUid != self || process.pid == getpid()) {
+            continue;
+        }
+        if (kill(process.pid, SIGTERM) == 0) {
+            ++signalled;
+        } else if (errno != ESRCH) {
+            failed = true;
+            log()->logDebug("Unable to stop the process " + StringTools::fromInt(process.pid) + " named '" +
+                            processName + "'.  (" + errnoText(errno) + ")");
+        }
+    }
+    if (signalled > 0 && !failed) {
         log()->logInfo("All copies of '" + processName + "' have been killed!");
         return true;
-    case 1:
-        log()->logError("Either the process '" + processName +
-                        "' wasn't running, or not all copies of the process have been killed.");
-        return false;
-    case 2:
-        log()->logError("Unable to kill the process '" + processName + "'.  There was a syntax error.");
-        return false;
-    default:
-        log()->logError("Unknown result code of " + StringTools::fromInt(code) +
-                        ", while trying to kill all processed named '" + processName + "'.");
-        return false;
     }
+    log()->logError("Either the process '" + processName +
+                    "' wasn't running, or not all copies of the process have been killed.");
+    return false;
 }
 
 int OsExecuteCommand::getLastReturnCode() {

@@ -8,12 +8,13 @@ class RuntimeData;
 
 // Runs other programs: a command line through /bin/sh with its standard output, standard
 // error and exit status kept, temporary scripts, background starts, process look-up by name,
-// killall and xdg-open.
+// stopping the user's own processes by name, and xdg-open.
 class OsExecuteCommand {
 public:
     explicit OsExecuteCommand(RuntimeData* runtimeData);
 
-    // True when the shell ran, whatever the command's exit status (see getLastReturnCode).
+    // True when the shell ran and ended by itself, whatever the command's exit status (see
+    // getLastReturnCode). A shell ended by a signal is a failure, its code 128 + the signal.
     bool executeWithShell(std::string commandLine);
     // The captured standard output; "" when the shell cannot be started.
     std::string executeBinary(std::string commandLine, bool asAdmin);
@@ -27,6 +28,8 @@ public:
     // waits: its exit status, 128 + the signal that ended it, or -1 when it could not be started.
     int runProgramWithoutShell(const std::string& program);
     bool isProcessRunning(std::string processName);
+    // Sends SIGTERM to the calling user's processes of that command name (never this one).
+    // True when at least one was there and every one was signalled.
     bool killProcessByName(std::string processName, bool asAdmin);
 
     int getLastReturnCode();

@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/scratchdir.h"
@@ -135,25 +137,101 @@ TEST_F(CommandTest, BrowserGetsTheUrlAsOneArgument) {
     EXPECT_EQ(command.getLastReturnCode(), 4);
 }
 
-TEST_F(CommandTest, KillallResults) {
-    // The stub must be the killall that runs: the real one is never started by a test.
-    OsExecuteCommand probe(nullptr);
-    ASSERT_EQ(probe.executeBinary("command -v killall", false), kStubs + "/killall\n");
-
+TEST_F(CommandTest, AShellEndedByASignalFails) {
     struct Case {
-        const char* exitStatus;
-        bool ok;
+        const char* line;
+        bool ran;
+        int code;
     };
-    const Case cases[] = {{"0", true}, {"1", false}, {"2", false}, {"7", false}};
+    const Case cases[] = {
+        {"kill -9 $$", false, 128 + 9},
+        {"kill -TERM $$", false, 128 + 15},
+        {"sh -c 'kill -9 $$'", true, 128 + 9},  // the shell itself reports its child's signal
+        {"exit 3", true, 3},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.exitStatus);
-        unlink(stubLog.c_str());
-        setenv("NRV_STUB_EXIT", c.exitStatus, 1);
+        SCOPED_TRACE(c.line);
         OsExecuteCommand command(nullptr);
-        EXPECT_EQ(command.killProcessByName("firefox'; touch TOUCHED; '", false), c.ok);
-        EXPECT_EQ(readFile(stubLog), "killall 1\nfirefox'; touch TOUCHED; '\n");
-        EXPECT_EQ(command.getLastReturnCode(), -1);  // killall leaves the captured results alone
+        EXPECT_EQ(command.executeWithShell(c.line), c.ran);
+        EXPECT_EQ(command.getLastReturnCode(), c.code);
     }
+}
+
+// A copy of sleep started under a command name of our choosing (the name of
+// the link it is started through).
+class NamedSleeper {
+public:
+    NamedSleeper(const std::string& directory, const std::string& name, uid_t uid = getuid()) {
+        const std::string link = directory + "/" + name;
+        symlink("/bin/sleep", link.c_str());
+        pid = fork();
+        if (pid == 0) {
+            if (uid != getuid() && setuid(uid) != 0) _exit(99);
+            execl(link.c_str(), name.c_str(), "30", static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        // Running under its name once exec is through.
+        for (int i = 0; i < 200 && readFile("/proc/" + std::to_string(pid) + "/comm") != name + "\n"; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~NamedSleeper() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // The signal that ended it, 0 while it runs.
+    int endedBy() {
+        int status = 0;
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return 0;
+    }
+    pid_t pid = -1;
+};
+
+TEST_F(CommandTest, StoppingByNameSignalsOnlyTheCallersOwnProcesses) {
+    OsExecuteCommand command(nullptr);
+    // Nothing of that name: no shell and no killall is ever run for it.
+    EXPECT_FALSE(command.killProcessByName("firefox'; touch TOUCHED; '", false));
+    EXPECT_FALSE(pathExists(stubLog));
+
+    NamedSleeper mine(dir, "nrvstoptest");
+    EXPECT_TRUE(command.isProcessRunning("nrvstoptest"));
+    EXPECT_TRUE(command.killProcessByName("nrvstoptest", false));
+    EXPECT_EQ(mine.endedBy(), SIGTERM);
+    EXPECT_FALSE(command.killProcessByName("nrvstoptest", false));
+    EXPECT_EQ(command.getLastReturnCode(), -1);  // the captured results are left alone
+    EXPECT_FALSE(pathExists(stubLog));
+
+    if (getuid() != 0) {
+        GTEST_SKIP() << "another user's process needs root to start";
+    }
+    ASSERT_EQ(chmod(dir.c_str(), 0711), 0);  // the other user starts it through our link
+    NamedSleeper theirs(dir, "nrvstoptest", 65534);
+    ASSERT_TRUE(command.isProcessRunning("nrvstoptest"));
+    EXPECT_FALSE(command.killProcessByName("nrvstoptest", false));
+    EXPECT_EQ(theirs.endedBy(), 0);
+}
+
+TEST_F(CommandTest, ProcessNamesWithParenthesesNeitherHideNorBlindTheLookup) {
+    std::string own = readFile("/proc/self/comm");
+    ASSERT_FALSE(own.empty());
+    own.pop_back();
+    NamedSleeper closing(dir, ")x");
+    NamedSleeper spaced(dir, "a) (b");
+    OsExecuteCommand command(nullptr);
+    EXPECT_TRUE(command.isProcessRunning(own));
+    EXPECT_TRUE(command.isProcessRunning(")x"));
+    EXPECT_TRUE(command.isProcessRunning("a) (b"));
+    EXPECT_FALSE(command.isProcessRunning("a"));
+    EXPECT_FALSE(command.isProcessRunning("no-such-proc-nrv"));
 }
 
 TEST_F(CommandTest, KillallAsAdminRunsNothing) {
