@@ -14,6 +14,7 @@
 #include "app/brandingimageprovider.h"
 #include "app/commandlineparameters.h"
 #include "app/qtstrings.h"
+#include "app/screenmetrics.h"
 #include "app/threadedworker.h"
 #include "app/uicredentialformdata.h"
 #include "app/uigeneralconfigurationchanges.h"
@@ -856,21 +857,21 @@ double LibNrvWorkerInterface::getScale()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen != nullptr ? screen->physicalDotsPerInch() : 0.0;
-    return measured(dpi / 96.0, this, "The scale value returned was NULL!");
+    return measured(ScreenMetrics::scale(dpi), this, "The scale value returned was NULL!");
 }
 
 double LibNrvWorkerInterface::getPhysicalWidth()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     const double mm = screen != nullptr ? screen->physicalSize().width() : 0.0;
-    return measured(mm / 25.4, this, "The screen's width of the device returned was NULL!");
+    return measured(ScreenMetrics::inches(mm), this, "The screen's width of the device returned was NULL!");
 }
 
 double LibNrvWorkerInterface::getPhysicalHeight()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     const double mm = screen != nullptr ? screen->physicalSize().height() : 0.0;
-    return measured(mm / 25.4, this, "The screen's height of the device returned was NULL!");
+    return measured(ScreenMetrics::inches(mm), this, "The screen's height of the device returned was NULL!");
 }
 
 // ---------------------------------------------------------------------------

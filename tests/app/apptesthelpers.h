@@ -27,7 +27,8 @@ inline bool writeFile(const QString& path, const QByteArray& data)
 }
 
 // A configuration as the configuration server signs it, with one network item.
-inline QByteArray signedConfiguration(const std::string& serverAddress = "https://config.example.test/pipe/postData.php")
+// The default server is a closed loopback port: nothing is ever asked of the network.
+inline QByteArray signedConfiguration(const std::string& serverAddress = "http://127.0.0.1:9/pipe/postData.php")
 {
     const std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<contents><content><network version=\"1\">"

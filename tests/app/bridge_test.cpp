@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(statuses.first().at(0).toInt(), 100);
 
         QCOMPARE(bridge->getConfigurationFilePath(), QDir(dir.path()).absolutePath() + QLatin1Char('/'));
-        QCOMPARE(bridge->getServerUri(), QStringLiteral("https://config.example.test/"));
+        QCOMPARE(bridge->getServerUri(), QStringLiteral("http://127.0.0.1:9/"));
     }
 
     void shutdown()
