@@ -66,8 +66,10 @@ Item {
         NumberAnimation { properties: "x"; duration: 500; easing.type: Easing.Linear }
     }
 
+    // From the event loop, once every item (the activity stack's status handlers among them)
+    // is complete and the window has been shown.
     Component.onCompleted: {
         if (startOnCompleted)
-            MainWindowJs.init();
+            Utils.executeQueuedIfPossible(mainWindow_Id, MainWindowJs.init);
     }
 }
