@@ -53,10 +53,7 @@ bool DBusResultParser::routeDBusMessageForProcessing(DBusMessageIter* iter, Vari
     case DBUS_TYPE_INT16: return processInt16Result(iter, out);
     case DBUS_TYPE_UINT16: return processUInt16Result(iter, out);
     case DBUS_TYPE_INT64: return processInt64Result(iter, out);
-    case DBUS_TYPE_DOUBLE:
-        log()->logDebug("Got a double type result. (Not handled.)");
-        *out = nullptr;
-        return true;
+    case DBUS_TYPE_DOUBLE: return processDoubleResult(iter, out);
     case DBUS_TYPE_SIGNATURE:
         log()->logDebug("Got a signature type result. (Not handled.)");
         *out = nullptr;
@@ -66,8 +63,11 @@ bool DBusResultParser::routeDBusMessageForProcessing(DBusMessageIter* iter, Vari
         *out = nullptr;
         return true;
     default:
-        log()->logWarning("Got an unexpected/unknown type in a D-Bus result!");
-        return false;
+        // One value the tree cannot hold must not cost the caller the whole
+        // reply (a settings dictionary with one new key in it).
+        log()->logDebug("Got an unexpected/unknown type in a D-Bus result!  (Skipped.)");
+        *out = nullptr;
+        return true;
     }
 }
 
@@ -209,6 +209,14 @@ bool DBusResultParser::processDictionaryResult(DBusMessageIter* iter, Variant** 
         log()->logError("Failed to parse the value portion of a dictionary entry.");
         return false;
     }
+    if (rawValue == nullptr) {
+        // A value the tree cannot hold: the entry is left out of its
+        // dictionary, the rest of the reply stands.
+        log()->logDebug("Skipped the dictionary entry at " + getPath() + ": its value cannot be held.");
+        removePathEntry();
+        *out = nullptr;
+        return true;
+    }
     std::unique_ptr<Variant> value(rawValue);
     std::unique_ptr<Variant> node(createDictionaryVariant(key.get(), value.get()));
     if (!node) {
@@ -225,19 +233,44 @@ bool DBusResultParser::processDictionaryResult(DBusMessageIter* iter, Variant** 
     return true;
 }
 
-bool DBusResultParser::processInt16Result(DBusMessageIter*, Variant**) {
-    log()->logDebug("int16 not implemented!");
-    return false;
+bool DBusResultParser::processInt16Result(DBusMessageIter* iter, Variant** out) {
+    dbus_int16_t value = 0;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("Int16");
+    Variant* node = new Variant();
+    node->setInt16(value);
+    *out = node;
+    return true;
 }
 
-bool DBusResultParser::processUInt16Result(DBusMessageIter*, Variant**) {
-    log()->logDebug("uint16 not implemented!");
-    return false;
+bool DBusResultParser::processUInt16Result(DBusMessageIter* iter, Variant** out) {
+    dbus_uint16_t value = 0;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("UInt16");
+    Variant* node = new Variant();
+    node->setUInt16(value);
+    *out = node;
+    return true;
 }
 
-bool DBusResultParser::processInt64Result(DBusMessageIter*, Variant**) {
-    log()->logDebug("int64 not implemented!");
-    return false;
+bool DBusResultParser::processInt64Result(DBusMessageIter* iter, Variant** out) {
+    dbus_int64_t value = 0;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("Int64");
+    Variant* node = new Variant();
+    node->setInt64(value);
+    *out = node;
+    return true;
+}
+
+bool DBusResultParser::processDoubleResult(DBusMessageIter* iter, Variant** out) {
+    double value = 0;
+    dbus_message_iter_get_basic(iter, &value);
+    logLeaf("Double");
+    Variant* node = new Variant();
+    node->setDouble(value);
+    *out = node;
+    return true;
 }
 
 Variant* DBusResultParser::createDictionaryVariant(Variant* key, Variant* value) {

@@ -11,12 +11,14 @@ namespace nrv {
 class RuntimeData;
 class Variant;
 
-// One parser per message. Received values become nodes as follows: y b i u t
-// s o become byte, bool, int32, uint32, uint64 and string nodes (an object
-// path is a string); arrays and structs become array nodes; a variant a
-// variant node; a dictionary entry a string-keyed entry (keys must be s or o).
-// int16, uint16 and int64 fail the whole argument; double, signature and file
-// descriptor values are skipped as null nodes.
+// One parser per message. Received values become nodes as follows: y b n q i
+// u x t d s o become byte, bool, int16, uint16, int32, uint32, int64, uint64,
+// double and string nodes (an object path is a string); arrays and structs
+// become array nodes; a variant a variant node; a dictionary entry a
+// string-keyed entry (keys must be s or o). What the tree cannot hold
+// (signature, file descriptor, unknown codes) is skipped as a null node with
+// a debug line, and a dictionary entry with such a value as a whole, so that
+// the rest of the reply is still read.
 //
 // Only the shape of the value reaches the log, never a value: replies carry
 // settings dictionaries with passwords and keys in them.
@@ -47,6 +49,7 @@ public:
     bool processInt16Result(DBusMessageIter* iter, Variant** out);
     bool processUInt16Result(DBusMessageIter* iter, Variant** out);
     bool processInt64Result(DBusMessageIter* iter, Variant** out);
+    bool processDoubleResult(DBusMessageIter* iter, Variant** out);
 
     // A new entry holding a copy of the key's text and owning value; null
     // when either is missing or the key is not a string node. The key stays

@@ -10,7 +10,7 @@ namespace {
 // Kind names as the log and error lines show them, by kind number.
 constexpr const char* kKindNames[] = {
     "NONE!", "string", "uint32", "array/", "bool", "string keyed dictionary[",
-    "byte", "uint64", "variant/", "int32", "struct", "int64",
+    "byte", "uint64", "variant/", "int32", "struct", "int64", "int16", "uint16", "double",
 };
 
 char* copyText(const std::string& text) {
@@ -60,6 +60,9 @@ bool Variant::isInt64() const { return kind == KIND_INT64; }
 bool Variant::isVariant() const { return kind == KIND_VARIANT; }
 bool Variant::isInt32() const { return kind == KIND_INT32; }
 bool Variant::isStruct() const { return kind == KIND_STRUCT; }
+bool Variant::isInt16() const { return kind == KIND_INT16; }
+bool Variant::isUInt16() const { return kind == KIND_UINT16; }
+bool Variant::isDouble() const { return kind == KIND_DOUBLE; }
 
 bool Variant::isEmptyArray() const {
     if (kind != KIND_ARRAY) return false;
@@ -79,6 +82,9 @@ uint8_t Variant::getByte() const { return kind == KIND_BYTE ? payload.byteValue 
 uint64_t Variant::getUInt64() const { return kind == KIND_UINT64 ? payload.uint64Value : 0; }
 int64_t Variant::getInt64() const { return kind == KIND_INT64 ? payload.int64Value : 0; }
 int32_t Variant::getInt32() const { return kind == KIND_INT32 ? payload.int32Value : 0; }
+int16_t Variant::getInt16() const { return kind == KIND_INT16 ? payload.int16Value : 0; }
+uint16_t Variant::getUInt16() const { return kind == KIND_UINT16 ? payload.uint16Value : 0; }
+double Variant::getDouble() const { return kind == KIND_DOUBLE ? payload.doubleValue : 0.0; }
 Variant* Variant::getVariant() const { return kind == KIND_VARIANT ? payload.inner : nullptr; }
 
 bool Variant::containsDictionary() const {
@@ -100,7 +106,7 @@ unsigned int Variant::getArrayLength() const { return static_cast<unsigned int>(
 unsigned int Variant::getStructLength() const { return getArrayLength(); }
 
 std::string Variant::getTypeAsString() const {
-    if (kind < KIND_UNSET || kind > KIND_INT64) return "UNKNOWN";
+    if (kind < KIND_UNSET || kind > KIND_DOUBLE) return "UNKNOWN";
     std::string text = kKindNames[kind];
     // The walk never follows a missing node; it names the gap instead.
     switch (kind) {
@@ -157,6 +163,24 @@ void Variant::setInt32(int32_t value) {
     releaseContent();
     kind = KIND_INT32;
     payload.int32Value = value;
+}
+
+void Variant::setInt16(int16_t value) {
+    releaseContent();
+    kind = KIND_INT16;
+    payload.int16Value = value;
+}
+
+void Variant::setUInt16(uint16_t value) {
+    releaseContent();
+    kind = KIND_UINT16;
+    payload.uint16Value = value;
+}
+
+void Variant::setDouble(double value) {
+    releaseContent();
+    kind = KIND_DOUBLE;
+    payload.doubleValue = value;
 }
 
 void Variant::setStringKeyedDictionary(std::string key, Variant* value) {

@@ -34,6 +34,9 @@ public:
     static constexpr int32_t KIND_INT32 = 9;
     static constexpr int32_t KIND_STRUCT = 10;
     static constexpr int32_t KIND_INT64 = 11;
+    static constexpr int32_t KIND_INT16 = 12;
+    static constexpr int32_t KIND_UINT16 = 13;
+    static constexpr int32_t KIND_DOUBLE = 14;
 
     Variant();
     ~Variant();
@@ -55,6 +58,9 @@ public:
     bool isVariant() const;
     bool isInt32() const;
     bool isStruct() const;
+    bool isInt16() const;
+    bool isUInt16() const;
+    bool isDouble() const;
     // An array with no children, or with exactly one null child.
     bool isEmptyArray() const;
 
@@ -65,6 +71,9 @@ public:
     uint64_t getUInt64() const;
     int64_t getInt64() const;
     int32_t getInt32() const;
+    int16_t getInt16() const;    // 0 on another kind, as the other numbers
+    uint16_t getUInt16() const;
+    double getDouble() const;
     Variant* getVariant() const;
     bool containsDictionary() const;
     Variant* getDictionary() const;
@@ -83,6 +92,9 @@ public:
     void setUInt64(uint64_t value);
     void setInt64(int64_t value);
     void setInt32(int32_t value);
+    void setInt16(int16_t value);
+    void setUInt16(uint16_t value);
+    void setDouble(double value);
     void setStringKeyedDictionary(std::string key, Variant* value);
     void setVariant(Variant* inner);
     // An array without children: the image of an empty D-Bus array.
@@ -105,6 +117,9 @@ private:
         uint64_t uint64Value;
         int64_t int64Value;
         int32_t int32Value;
+        int16_t int16Value;
+        uint16_t uint16Value;
+        double doubleValue;
         Variant* inner;
     } payload;
 };

@@ -101,3 +101,36 @@ TEST(RealNetworkManagerTest, WifiProfileRoundTripsThroughNetworkManager) {
     ASSERT_TRUE(connection.buildSystemDBusMessage("Delete"));
     EXPECT_TRUE(connection.getDBusHelper()->sendMessageForSuccessFailure(20000));
 }
+
+TEST(RealNetworkManagerTest, AProfileWithARouteMetricIsReadWhole) {
+    // Made by NetworkManager's own client, as an administrator would: the
+    // metric travels as an int64 in the GetSettings reply.
+    LogCapture log;
+    const std::string uuid = "5a1e0000-2222-4333-8444-555566667777";
+    ASSERT_EQ(system(("nmcli connection add type ethernet ifname nmtb0 con-name 'Vantrel Metric' "
+                      "connection.uuid " + uuid + " connection.autoconnect no ipv4.method auto "
+                      "ipv4.route-metric 100 ipv6.route-metric -1 > /dev/null").c_str()),
+              0);
+    Proxy settings("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+    ASSERT_TRUE(settings.buildSystemDBusMessage("GetConnectionByUuid"));
+    ASSERT_TRUE(settings.getDBusHelper()->addStringArg(uuid));
+    std::string path;
+    ASSERT_TRUE(settings.getDBusHelper()->sendMessageForStringResult(20000, path)) << log.dump();
+
+    Proxy connection(path, "org.freedesktop.NetworkManager.Settings.Connection");
+    ASSERT_TRUE(connection.buildSystemDBusMessage("GetSettings"));
+    Variant* raw = nullptr;
+    ASSERT_TRUE(connection.getDBusHelper()->sendMessageForResponse(20000, &raw, false)) << log.dump();
+    std::unique_ptr<Variant> back(raw);
+    Variant* groups = back->getFromArrayIndex(0);
+    Variant* metric = lookUp(lookUp(groups, "ipv4"), "route-metric");
+    ASSERT_NE(metric, nullptr);
+    ASSERT_TRUE(metric->getVariant()->isInt64());
+    EXPECT_EQ(metric->getVariant()->getInt64(), 100);
+    Variant* id = lookUp(lookUp(groups, "connection"), "id");
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->getVariant()->getString(), "Vantrel Metric");
+
+    ASSERT_TRUE(connection.buildSystemDBusMessage("Delete"));
+    EXPECT_TRUE(connection.getDBusHelper()->sendMessageForSuccessFailure(20000));
+}

@@ -3,6 +3,7 @@
 
 #include <dbus/dbus.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,12 +128,6 @@ TEST(ResultParserTest, RefusedTypesFailTheWholeMessage) {
         const char* line;
     };
     const Case cases[] = {
-        {"int64", [](DBusMessageIter* it) { dbus_int64_t x = 1; basic(it, DBUS_TYPE_INT64, &x); },
-         "int64 not implemented!"},
-        {"int16", [](DBusMessageIter* it) { dbus_int16_t x = 1; basic(it, DBUS_TYPE_INT16, &x); },
-         "int16 not implemented!"},
-        {"uint16", [](DBusMessageIter* it) { dbus_uint16_t x = 1; basic(it, DBUS_TYPE_UINT16, &x); },
-         "uint16 not implemented!"},
         {"a{us}",
          [](DBusMessageIter* it) {
              DBusMessageIter d, e;
@@ -146,18 +141,8 @@ TEST(ResultParserTest, RefusedTypesFailTheWholeMessage) {
              dbus_message_iter_close_container(it, &d);
          },
          "Unsupported key type of 'uint32'!"},
-        {"int64 deep inside",
-         [](DBusMessageIter* it) {
-             DBusMessageIter a, v;
-             dbus_int64_t x = 1;
-             dbus_message_iter_open_container(it, DBUS_TYPE_ARRAY, "v", &a);
-             dbus_message_iter_open_container(&a, DBUS_TYPE_VARIANT, "x", &v);
-             basic(&v, DBUS_TYPE_INT64, &x);
-             dbus_message_iter_close_container(&a, &v);
-             dbus_message_iter_close_container(it, &a);
-         },
-         "Unable to parse the elements of a D-Bus array!"},
-        {"double as a whole argument", [](DBusMessageIter* it) { double d = 1.5; basic(it, DBUS_TYPE_DOUBLE, &d); },
+        {"signature as a whole argument",
+         [](DBusMessageIter* it) { const char* g = "a{sv}"; basic(it, DBUS_TYPE_SIGNATURE, &g); },
          "Error parsing a D-Bus result entry!"},
     };
     for (const Case& c : cases) {
@@ -172,21 +157,77 @@ TEST(ResultParserTest, RefusedTypesFailTheWholeMessage) {
     }
 }
 
-TEST(ResultParserTest, DoublesInsideContainersBecomeNullNodes) {
-    LogCapture log;
+TEST(ResultParserTest, EveryNumberTypeIsReadWithItsFullRange) {
     MessagePtr m = reply([](DBusMessageIter* it) {
-        DBusMessageIter a;
-        double d = 2.5;
-        dbus_message_iter_open_container(it, DBUS_TYPE_ARRAY, "d", &a);
-        basic(&a, DBUS_TYPE_DOUBLE, &d);
-        dbus_message_iter_close_container(it, &a);
+        dbus_int16_t n = -32768;
+        dbus_uint16_t q = 65535;
+        dbus_int64_t x = INT64_MIN;
+        dbus_uint64_t t = UINT64_MAX;
+        double d = -2.5;
+        basic(it, DBUS_TYPE_INT16, &n);
+        basic(it, DBUS_TYPE_UINT16, &q);
+        basic(it, DBUS_TYPE_INT64, &x);
+        basic(it, DBUS_TYPE_UINT64, &t);
+        basic(it, DBUS_TYPE_DOUBLE, &d);
     });
     std::unique_ptr<Variant> tree = parse(m.get());
     ASSERT_TRUE(tree);
-    Variant* list = tree->getFromArrayIndex(0);
-    ASSERT_EQ(list->getArrayLength(), 1u);
-    EXPECT_EQ(list->getFromArrayIndex(0), nullptr);
-    EXPECT_TRUE(log.contains("Got a double type result. (Not handled.)"));
+    ASSERT_EQ(tree->getArrayLength(), 5u);
+    ASSERT_TRUE(tree->getFromArrayIndex(0)->isInt16());
+    EXPECT_EQ(tree->getFromArrayIndex(0)->getInt16(), -32768);
+    ASSERT_TRUE(tree->getFromArrayIndex(1)->isUInt16());
+    EXPECT_EQ(tree->getFromArrayIndex(1)->getUInt16(), 65535);
+    ASSERT_TRUE(tree->getFromArrayIndex(2)->isInt64());
+    EXPECT_EQ(tree->getFromArrayIndex(2)->getInt64(), INT64_MIN);
+    ASSERT_TRUE(tree->getFromArrayIndex(3)->isUInt64());
+    EXPECT_EQ(tree->getFromArrayIndex(3)->getUInt64(), UINT64_MAX);
+    ASSERT_TRUE(tree->getFromArrayIndex(4)->isDouble());
+    EXPECT_EQ(tree->getFromArrayIndex(4)->getDouble(), -2.5);
+    EXPECT_EQ(tree->getFromArrayIndex(4)->getTypeAsString(), "double");
+}
+
+TEST(ResultParserTest, WhatTheTreeCannotHoldIsSkippedInsideItsContainer) {
+    // a{sv} with a file descriptor value between two ordinary entries, and an
+    // array holding a signature: the rest of the reply is read.
+    LogCapture log;
+    MessagePtr m = reply([](DBusMessageIter* it) {
+        DBusMessageIter d, e, v, a;
+        const char* keys[] = {"before", "fd", "after"};
+        dbus_message_iter_open_container(it, DBUS_TYPE_ARRAY, "{sv}", &d);
+        for (const char* key : keys) {
+            dbus_message_iter_open_container(&d, DBUS_TYPE_DICT_ENTRY, nullptr, &e);
+            basic(&e, DBUS_TYPE_STRING, &key);
+            if (std::string(key) == "fd") {
+                dbus_message_iter_open_container(&e, DBUS_TYPE_VARIANT, "h", &v);
+                int fd = 0;
+                basic(&v, DBUS_TYPE_UNIX_FD, &fd);
+            } else {
+                dbus_message_iter_open_container(&e, DBUS_TYPE_VARIANT, "x", &v);
+                dbus_int64_t metric = 100;
+                basic(&v, DBUS_TYPE_INT64, &metric);
+            }
+            dbus_message_iter_close_container(&e, &v);
+            dbus_message_iter_close_container(&d, &e);
+        }
+        dbus_message_iter_close_container(it, &d);
+        dbus_message_iter_open_container(it, DBUS_TYPE_ARRAY, "g", &a);
+        const char* g = "s";
+        basic(&a, DBUS_TYPE_SIGNATURE, &g);
+        dbus_message_iter_close_container(it, &a);
+    });
+    bool ok = false;
+    std::unique_ptr<Variant> tree = parse(m.get(), &ok);
+    ASSERT_TRUE(ok) << log.dump();
+    Variant* dictionary = tree->getFromArrayIndex(0);
+    ASSERT_EQ(dictionary->getArrayLength(), 3u);
+    EXPECT_EQ(dictionary->getFromArrayIndex(0)->getDictionary()->getVariant()->getInt64(), 100);
+    EXPECT_EQ(dictionary->getFromArrayIndex(1)->getDictionary()->getVariant(), nullptr);
+    EXPECT_EQ(dictionary->getFromArrayIndex(2)->getString(), "after");
+    Variant* signatures = tree->getFromArrayIndex(1);
+    ASSERT_EQ(signatures->getArrayLength(), 1u);
+    EXPECT_EQ(signatures->getFromArrayIndex(0), nullptr);
+    EXPECT_TRUE(log.contains("Got a unix FD type result. (Not handled.)"));
+    EXPECT_TRUE(log.contains("Got a signature type result. (Not handled.)"));
 }
 
 TEST(ResultParserTest, ParserEdgesAndIndependentTrees) {
