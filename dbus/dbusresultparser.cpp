@@ -11,6 +11,16 @@ namespace {
 
 Logger* log() { return Logger::getInstance(); }
 
+// A node holding the basic value the iterator stands on, as D-Bus type T.
+template <typename T, typename Value>
+Variant* leafNode(DBusMessageIter* iter, void (Variant::*set)(Value)) {
+    T value{};
+    dbus_message_iter_get_basic(iter, &value);
+    Variant* node = new Variant();
+    (node->*set)(static_cast<Value>(value));
+    return node;
+}
+
 }  // namespace
 
 DBusResultParser::DBusResultParser(RuntimeData* runtime) : runtimeData(runtime) {}
@@ -78,12 +88,8 @@ void DBusResultParser::logLeaf(const char* label) {
 }
 
 bool DBusResultParser::processByteResult(DBusMessageIter* iter, Variant** out) {
-    unsigned char value = 0;
-    dbus_message_iter_get_basic(iter, &value);
     logLeaf("Byte");
-    Variant* node = new Variant();
-    node->setByte(value);
-    *out = node;
+    *out = leafNode<unsigned char>(iter, &Variant::setByte);
     return true;
 }
 
@@ -98,32 +104,20 @@ bool DBusResultParser::processBooleanResult(DBusMessageIter* iter, Variant** out
 }
 
 bool DBusResultParser::processInt32Result(DBusMessageIter* iter, Variant** out) {
-    dbus_int32_t value = 0;
-    dbus_message_iter_get_basic(iter, &value);
     logLeaf("Int32");
-    Variant* node = new Variant();
-    node->setInt32(value);
-    *out = node;
+    *out = leafNode<dbus_int32_t>(iter, &Variant::setInt32);
     return true;
 }
 
 bool DBusResultParser::processUInt32Result(DBusMessageIter* iter, Variant** out) {
-    dbus_uint32_t value = 0;
-    dbus_message_iter_get_basic(iter, &value);
     logLeaf("UInt32");
-    Variant* node = new Variant();
-    node->setUInt32(value);
-    *out = node;
+    *out = leafNode<dbus_uint32_t>(iter, &Variant::setUInt32);
     return true;
 }
 
 bool DBusResultParser::processUInt64Result(DBusMessageIter* iter, Variant** out) {
-    dbus_uint64_t value = 0;
-    dbus_message_iter_get_basic(iter, &value);
     logLeaf("UInt64");
-    Variant* node = new Variant();
-    node->setUInt64(value);
-    *out = node;
+    *out = leafNode<dbus_uint64_t>(iter, &Variant::setUInt64);
     return true;
 }
 
@@ -234,42 +228,26 @@ bool DBusResultParser::processDictionaryResult(DBusMessageIter* iter, Variant** 
 }
 
 bool DBusResultParser::processInt16Result(DBusMessageIter* iter, Variant** out) {
-    dbus_int16_t value = 0;
-    dbus_message_iter_get_basic(iter, &value);
     logLeaf("Int16");
-    Variant* node = new Variant();
-    node->setInt16(value);
-    *out = node;
+    *out = leafNode<dbus_int16_t>(iter, &Variant::setInt16);
     return true;
 }
 
 bool DBusResultParser::processUInt16Result(DBusMessageIter* iter, Variant** out) {
-    dbus_uint16_t value = 0;
-    dbus_message_iter_get_basic(iter, &value);
     logLeaf("UInt16");
-    Variant* node = new Variant();
-    node->setUInt16(value);
-    *out = node;
+    *out = leafNode<dbus_uint16_t>(iter, &Variant::setUInt16);
     return true;
 }
 
 bool DBusResultParser::processInt64Result(DBusMessageIter* iter, Variant** out) {
-    dbus_int64_t value = 0;
-    dbus_message_iter_get_basic(iter, &value);
     logLeaf("Int64");
-    Variant* node = new Variant();
-    node->setInt64(value);
-    *out = node;
+    *out = leafNode<dbus_int64_t>(iter, &Variant::setInt64);
     return true;
 }
 
 bool DBusResultParser::processDoubleResult(DBusMessageIter* iter, Variant** out) {
-    double value = 0;
-    dbus_message_iter_get_basic(iter, &value);
     logLeaf("Double");
-    Variant* node = new Variant();
-    node->setDouble(value);
-    *out = node;
+    *out = leafNode<double>(iter, &Variant::setDouble);
     return true;
 }
 
