@@ -1,6 +1,8 @@
 #include "linux/osconfiguration.h"
 
+#include "config/settingelement.h"
 #include "linux/osfilesystemutils.h"
+#include "settings/settingresults.h"
 #include "os/osversiondata.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
@@ -35,6 +37,25 @@ constexpr int kProfileSection = 1;
 
 const char* const kSessionPropertiesPath = "./session.properties";
 
+constexpr int kErrorInvalidInternalState = 2;
+
+// The settings whose value goes into the profile-settings store instead of being checked.
+struct StoredSetting {
+    unsigned long id;
+    bool (*store)(ProfileSettings&, const SettingElement&);
+};
+const StoredSetting kStoredSettings[] = {
+    {40012, [](ProfileSettings& s, const SettingElement& e) { return s.setSsid(e.mAdditionalValue); }},
+    {40013, [](ProfileSettings& s, const SettingElement& e) { return s.setOuterEapMethod(e.mAdditionalValue); }},
+    {40014, [](ProfileSettings& s, const SettingElement& e) { return s.setTtlsInnerMethod(e.mRequiredValue); }},
+    {40015, [](ProfileSettings& s, const SettingElement& e) { return s.setOuterIdentity(e.mRequiredValue, e.mAdditionalValue); }},
+    {40019, [](ProfileSettings& s, const SettingElement& e) { return s.setPsk(e.mAdditionalValue); }},
+    {40025, [](ProfileSettings& s, const SettingElement& e) { return s.setSsidSecurityType(e.mRequiredValue); }},
+    {40042, [](ProfileSettings& s, const SettingElement& e) { return s.setPeapInnerMethod(e.mRequiredValue); }},
+    {40043, [](ProfileSettings& s, const SettingElement& e) { return s.setProfileName(e.mAdditionalValue); }},
+    {40046, [](ProfileSettings& s, const SettingElement& e) { return s.setForcedPeapVersion(e.mRequiredValue); }},
+};
+
 }  // namespace
 
 OsConfiguration::OsConfiguration(RuntimeData* runtimeData)
@@ -56,6 +77,39 @@ SettingHandlerBase* OsConfiguration::getNewSettingHandler(SettingElement* settin
         Logger::getInstance()->logError("No setting object was provided while trying to create a new setting object!");
     }
     return nullptr;
+}
+
+int OsConfiguration::settingNeedsToBeFixed(SettingElement* setting, bool complain)
+{
+    (void)complain;
+    if (setting == nullptr) {
+        Logger::getInstance()->logError(
+            "The setting object provided was NULL while attempting to check if a setting needs to be fixed!");
+        return kErrorInvalidInternalState;
+    }
+    if (!profileSettings) {
+        profileSettings = std::make_unique<ProfileSettings>(mRuntime);
+    }
+    for (const StoredSetting& stored : kStoredSettings) {
+        if (stored.id == setting->mId) {
+            return stored.store(*profileSettings, *setting) ? SETTING_RESULT_OK : SETTING_RESULT_INVALID;
+        }
+    }
+    // Every other setting is checked through its handler, and a missing handler is reported.
+    return OsConfigurationBase::settingNeedsToBeFixed(setting, true);
+}
+
+void OsConfiguration::startNewNetworkConfiguration()
+{
+    if (profileSettings) {
+        profileSettings->clear();
+    }
+    currentCaCertificatePath.clear();
+}
+
+ProfileSettings* OsConfiguration::getProfileSettings()
+{
+    return profileSettings.get();
 }
 
 int OsConfiguration::currentOsIsSupported()

@@ -1,9 +1,11 @@
 // The Linux platform configuration object.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "dbus/dbuseventlistener.h"
+#include "linux/profilesettings.h"
 #include "os/osconfigurationbase.h"
 
 namespace nrv {
@@ -23,6 +25,12 @@ public:
     ~OsConfiguration() override;
 
     SettingHandlerBase* getNewSettingHandler(SettingElement* setting) override;
+    // Stores the value-only settings of the profile into the profile-settings store and checks
+    // every other setting through its handler.
+    int settingNeedsToBeFixed(SettingElement* setting, bool complain) override;
+    // A new network of a chained configuration starts from an empty store and no CA file, so
+    // nothing of the network before is written into its connection.
+    void startNewNetworkConfiguration() override;
 
     // 1 supported (Ubuntu 12 or later, Fedora 18 or later), 0 not supported,
     // 2 when there is no OS data to decide on.
@@ -40,11 +48,15 @@ public:
     std::string getFinalConfigurationPath();
     void setCurrentCaCertificatePath(std::string path);
     std::string getCurrentCaCertificatePath();
+    // The profile-settings store; null until the first setting was checked.
+    ProfileSettings* getProfileSettings();
 
 private:
     DBusEventListener eventListener;
     std::string finalConfigurationPath;
     std::string currentCaCertificatePath;
+    bool workaroundsChecked = false;
+    std::unique_ptr<ProfileSettings> profileSettings;
 };
 
 }  // namespace nrv

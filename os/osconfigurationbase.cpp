@@ -95,6 +95,8 @@ int OsConfigurationBase::fixSetting(SettingElement* setting, bool) {
     return HandleSettingsBase::fixSetting(setting, true);
 }
 
+void OsConfigurationBase::startNewNetworkConfiguration() {}
+
 int OsConfigurationBase::commit() {
     Logger::getInstance()->logDebug("Starting the 'commit' process...");
     if (mRuntime != nullptr && mRuntime->getSelectedInterface() != nullptr) {

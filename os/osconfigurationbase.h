@@ -50,6 +50,9 @@ public:
     virtual int settingCanBeAutoFixed(SettingElement* setting, bool complain);
     virtual void populateValueOnlySettingIds();
     virtual void populateDeprecatedSettingIds();
+    // Called when the configuration walk of a new network item starts (also the next network of
+    // a chained configuration): values kept for the network before are dropped.
+    virtual void startNewNetworkConfiguration();
 
     // The run's one D-Bus signal listener, owned by the platform's object;
     // null where the platform has none.
