@@ -3,6 +3,8 @@
 #include <QString>
 
 #include "app/libnrvworkerinterface.h"
+#include "app/qtstrings.h"
+#include "util/logger.h"
 
 void logQtLibraryMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
 {
@@ -26,7 +28,11 @@ void logQtLibraryMessages(QtMsgType type, const QMessageLogContext& /*context*/,
         bridge->logError(line);
         break;
     case QtFatalMsg:
-        bridge->logError(QStringLiteral("[QT][ !!! FATAL !!! ] ") + message);
+        // Qt aborts the process right after this returns, so a line queued to
+        // the worker thread would never be written: write it here and now.
+        if (bridge->workerObject() != nullptr) {
+            nrv::Logger::getInstance()->logError(toUtf8String(QStringLiteral("[QT][ !!! FATAL !!! ] ") + message));
+        }
         break;
     case QtInfoMsg:
         bridge->logInfo(line);

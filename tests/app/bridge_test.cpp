@@ -84,6 +84,11 @@ private slots:
         QTRY_VERIFY(log().contains(QLatin1String("<WARNING> [QT] a QML warning")));
         QTRY_VERIFY(log().contains(QLatin1String("[!!! ERROR !!!] [QT] a critical message")));
         QTRY_VERIFY(log().contains(QLatin1String("s] [QT] an informational message")));
+
+        // Qt aborts right after a fatal message: its line is written at once.
+        logQtLibraryMessages(QtFatalMsg, QMessageLogContext(), QStringLiteral("a fatal message"));
+        QVERIFY(log().contains(QLatin1String("[!!! ERROR !!!] [QT][ !!! FATAL !!! ] a fatal message")));
+        QVERIFY(!log().contains(QLatin1String("[QT] a fatal message")));
     }
 
     // A line from QML is written on the worker thread and comes back as the
