@@ -255,6 +255,7 @@ QVariantList LibNrvWorkerInterface::getSettingsToBeFixed()
     if (library == nullptr) {
         return QVariantList();
     }
+    qRegisterMetaType<UiToFix*>("UiToFix*");
     QVariantList result;
     for (const UiToFix::Row& row : workeruiapi::getSettingsToBeFixed(library)) {
         result.append(QVariant::fromValue(new UiToFix(row, this)));

@@ -1,5 +1,6 @@
 // The QML data objects: list accessors at and past their ends, and objects
 // that outlive the worker's lists they were made from.
+#include <QJSEngine>
 #include <QScopedPointer>
 #include <QtTest>
 
@@ -115,6 +116,23 @@ private slots:
         record.reset();
         QCOMPARE(wrapped.getSettingId(), 0);
         QCOMPARE(wrapped.getSimpleRequestId(), 0);
+    }
+
+    // The settings-to-fix list reaches QML as a list of objects whose
+    // properties scripts can read.
+    void toFixListReadsInScript()
+    {
+        qRegisterMetaType<UiToFix*>("UiToFix*");
+        UiToFix::Row row;
+        row.settingId = 61306;
+        row.helpLink = QStringLiteral("https://help.example.test/cert");
+        UiToFix item(row, nullptr);
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("list"),
+                                          engine.toScriptValue(QVariantList{QVariant::fromValue(&item)}));
+        QCOMPARE(engine.evaluate(QStringLiteral("list[0].SettingId")).toInt(), 61306);
+        QCOMPARE(engine.evaluate(QStringLiteral("list[0].HelpLink")).toString(),
+                 QStringLiteral("https://help.example.test/cert"));
     }
 
     void toFixCopyHasNoParent()
