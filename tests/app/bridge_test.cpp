@@ -147,6 +147,17 @@ private slots:
 
         bridge->shutdownThread();
         QCOMPARE(log().count(QLatin1String("Got a request to terminate the worker thread.")), 2);
+
+        // A late request to the object of the ended thread does nothing at all.
+        nrv::ThreadedWorker* worker = bridge->workerObject();
+        QSignalSpy refreshed(worker, &nrv::ThreadedWorker::signalToFixRefreshed);
+        QSignalSpy results(worker, &nrv::ThreadedWorker::signalExecuteResult);
+        worker->slotTerminate();
+        worker->slotRefreshSettingsToFix();
+        worker->slotExecute();
+        QCOMPARE(refreshed.count(), 0);
+        QCOMPARE(results.count(), 0);
+        QVERIFY(worker->getWorkerObject() == nullptr);
     }
 };
 
