@@ -42,6 +42,7 @@ Rectangle {
     Keys.onEnterPressed: SimpleTextScreenJs.enterPressed()
 
     ColumnLayout {
+        id: layout_Id
         anchors.fill: parent
         anchors.margins: 5 * StyleSingleton.displayScale
         spacing: 5 * StyleSingleton.displayScale

@@ -34,6 +34,7 @@ Rectangle {
     function focusOnLastWidget() { FocusChain.focusLast(focusChain(), menuButton); }
 
     ColumnLayout {
+        id: layout_Id
         anchors.fill: parent
         anchors.margins: 5 * StyleSingleton.displayScale
         spacing: 5 * StyleSingleton.displayScale

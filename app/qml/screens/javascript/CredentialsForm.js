@@ -34,8 +34,10 @@ function init() {
 }
 
 // The worker rewrites the name by the configuration's rules; an empty answer means it could
-// not, and has logged why.
+// not, and has logged why. An empty field has nothing to rewrite.
 function usernameEditingFinished() {
+    if (Utils.isEmpty(username_Id.text))
+        return;
     var decorated = LibNrvWorkerApi.getDecoratedUsername(username_Id.text);
     if (!Utils.isEmpty(decorated))
         username_Id.text = decorated;

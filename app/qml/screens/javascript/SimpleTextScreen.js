@@ -29,7 +29,11 @@ function enterPressed() {
 
 // A text too long for the screen gets smaller until the buttons fit under it.
 function fitText() {
+    // Queued with callLater: the screen may have gone in the meantime.
+    if (!filler_Id || !message_Id || !layout_Id)
+        return;
     var step = StyleSingleton.displayScale;
-    if (filler_Id.height <= 0 && message_Id.implicitHeight > message_Id.height + 0.5 && simpleTextScreen_Id.fontSize > step)
+    var overflowing = layout_Id.implicitHeight > layout_Id.height + 0.5;
+    if (filler_Id.height <= 0 && overflowing && simpleTextScreen_Id.fontSize > step)
         simpleTextScreen_Id.fontSize = simpleTextScreen_Id.fontSize - step;
 }
