@@ -139,16 +139,23 @@ void LibNrvWorkerInterface::connectSignalsAndSlots()
     nrv::ThreadedWorker* tw = threadedWorker;
     nrv::AppCallback* cb = &callbacks;
     connect(this, &LibNrvWorkerInterface::signalLogLine, tw, &nrv::ThreadedWorker::slotLogLine);
-    connect(cb, &nrv::AppCallback::signalStatusUpdateShort, this, &LibNrvWorkerInterface::signalStatusUpdate);
-    connect(cb, &nrv::AppCallback::signalStatusUpdateLong, this, &LibNrvWorkerInterface::signalStatusUpdateLong);
-    connect(cb, &nrv::AppCallback::signalSettingUpdate, this, &LibNrvWorkerInterface::signalSettingUpdate);
+    // The worker reports while it holds its library mutex or the logger's
+    // mutex. A report made on the GUI thread (inside an operation QML called)
+    // must not run QML handlers right there: they call back into the worker,
+    // which would take a mutex this thread already holds. So every report
+    // reaches QML from the event loop, in the order it was made.
+    const Qt::ConnectionType report = Qt::QueuedConnection;
+    connect(cb, &nrv::AppCallback::signalStatusUpdateShort, this, &LibNrvWorkerInterface::signalStatusUpdate, report);
+    connect(cb, &nrv::AppCallback::signalStatusUpdateLong, this, &LibNrvWorkerInterface::signalStatusUpdateLong,
+            report);
+    connect(cb, &nrv::AppCallback::signalSettingUpdate, this, &LibNrvWorkerInterface::signalSettingUpdate, report);
     connect(cb, &nrv::AppCallback::signalConfiguredSsidStateChanged, this,
-            &LibNrvWorkerInterface::signalConfiguredSsidStateChanged);
-    connect(cb, &nrv::AppCallback::signalLogLineAdded, this, &LibNrvWorkerInterface::signalLogLineAdded);
+            &LibNrvWorkerInterface::signalConfiguredSsidStateChanged, report);
+    connect(cb, &nrv::AppCallback::signalLogLineAdded, this, &LibNrvWorkerInterface::signalLogLineAdded, report);
     connect(cb, &nrv::AppCallback::signalSupportGenerationFailed, this,
-            &LibNrvWorkerInterface::signalSupportGenerationFailed);
+            &LibNrvWorkerInterface::signalSupportGenerationFailed, report);
     connect(cb, &nrv::AppCallback::signalSupportFileGenerated, this,
-            &LibNrvWorkerInterface::signalSupportFileGenerated);
+            &LibNrvWorkerInterface::signalSupportFileGenerated, report);
     connect(tw, &nrv::ThreadedWorker::signalError, this, &LibNrvWorkerInterface::signalError);
     // A step's status result passes through the bridge first: the credential
     // phase's request may be answered from the command line.

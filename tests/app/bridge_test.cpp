@@ -129,6 +129,17 @@ private slots:
         QCOMPARE(bridge->getServerUri(), QStringLiteral("http://127.0.0.1:9/"));
     }
 
+    // A line logged inside a worker operation that QML called reaches QML from
+    // the event loop, once the operation (and the worker's locks) are done.
+    void reportsOnTheGuiThreadArriveLater()
+    {
+        QSignalSpy added(bridge, &LibNrvWorkerInterface::signalLogLineAdded);
+        // Refused once a configuration was parsed, with an error line.
+        bridge->setConfigurationFilePath(dir.filePath(QStringLiteral("other.xml")));
+        QCOMPARE(added.count(), 0);
+        QTRY_VERIFY(added.count() > 0);
+    }
+
     void shutdown()
     {
         QSignalSpy terminated(bridge, &LibNrvWorkerInterface::signalWorkerTerminated);
