@@ -15,6 +15,7 @@
 #include "config/networkelement.h"
 #include "linux/osconfiguration.h"
 #include "tests/linuxdouble/linuxdouble.h"
+#include "tests/support/directoryserver.h"
 #include "tests/worker/workertesthelpers.h"
 #include "util/blobobject.h"
 #include "util/encoder.h"
@@ -27,66 +28,7 @@ using nrv::LibNrvWorker;
 using nrvtest::RecordingCallbacks;
 using nrvtest::ScratchDir;
 
-// python3's http.server on 127.0.0.1 and a free port, serving one directory. Files under
-// "/failing/" are sent with their whole body but the status 503.
-const char* const kServerScript = R"(
-import functools, http.server, sys
-class Handler(http.server.SimpleHTTPRequestHandler):
-    def send_response(self, code, message=None):
-        if code == 200 and self.path.startswith('/failing/'):
-            code = 503
-        super().send_response(code, message)
-    def log_message(self, *args):
-        pass
-server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=sys.argv[1]))
-print('Serving HTTP on 127.0.0.1 port %d' % server.server_address[1], flush=True)
-server.serve_forever()
-)";
-
-class LoopbackServer {
-public:
-    explicit LoopbackServer(const std::string& root)
-    {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid = fork();
-        if (pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            FILE* quiet = std::freopen("/dev/null", "w", stderr);
-            (void)quiet;
-            close(out[0]);
-            close(out[1]);
-            execlp("python3", "python3", "-u", "-c", kServerScript, root.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        // "Serving HTTP on 127.0.0.1 port 41234 (http://127.0.0.1:41234/) ..."
-        FILE* banner = fdopen(out[0], "r");
-        char line[512];
-        if (banner != nullptr && std::fgets(line, sizeof line, banner) != nullptr) {
-            const char* at = std::strstr(line, " port ");
-            if (at != nullptr) {
-                port = std::atoi(at + 6);
-            }
-        }
-        if (banner != nullptr) {
-            std::fclose(banner);
-        }
-    }
-    ~LoopbackServer()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-
-    pid_t pid = -1;
-    int port = 0;
-};
+using LoopbackServer = nrvtest::DirectoryServer;
 
 std::string obfuscate(const std::string& plain)
 {

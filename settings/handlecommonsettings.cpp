@@ -1,0 +1,34 @@
+#include "settings/handlecommonsettings.h"
+
+#include "config/settingelement.h"
+#include "settings/checksystemclockbyurlsetting.h"
+#include "settings/checksystemclocksetting.h"
+#include "util/logger.h"
+
+namespace nrv {
+
+namespace {
+
+constexpr unsigned long kCheckSystemClock = 80020;
+constexpr unsigned long kCheckSystemClockByUrl = 80024;
+
+}  // namespace
+
+HandleCommonSettings::HandleCommonSettings(RuntimeData* runtime) : HandleSettingsBase(runtime) {}
+
+HandleCommonSettings::~HandleCommonSettings() = default;
+
+SettingHandlerBase* HandleCommonSettings::getNewSettingHandler(SettingElement* setting)
+{
+    if (setting == nullptr) {
+        Logger::getInstance()->logError("A NULL value was passed in to getNewSettingHandler()!");
+        return nullptr;
+    }
+    switch (setting->mId) {
+    case kCheckSystemClock: return new CheckSystemClockSetting(mRuntime, setting);
+    case kCheckSystemClockByUrl: return new CheckSystemClockByUrlSetting(mRuntime, setting);
+    default: return nullptr;
+    }
+}
+
+}  // namespace nrv
