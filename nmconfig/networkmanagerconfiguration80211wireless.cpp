@@ -100,7 +100,7 @@ bool NetworkManagerConfiguration80211Wireless::parseData(Variant* content) {
 }
 
 std::string NetworkManagerConfiguration80211Wireless::toString() {
-    auto line = [](const std::string& label, const std::string& value) { return "\t\t" + label + value + "\n"; };
+    auto line = [](const std::string& label, const std::string& value) { return textLine(label, value); };
     auto number = [](unsigned int value) { return std::to_string(static_cast<int>(value)); };
     std::string text = "\t[802-11-Wireless]\n";
     if (!StringTools::stringIsEmpty(assignedMacAddress)) text += line("Assigned MAC address : ", assignedMacAddress);
@@ -111,10 +111,7 @@ std::string NetworkManagerConfiguration80211Wireless::toString() {
     if (macAddressRandomization != 0) text += line("Mac Address Randomziation : ", number(macAddressRandomization));
     if (!StringTools::stringIsEmpty(mode)) text += line("Mode : ", mode);
     if (powersave != 0) text += line("Powersave : ", number(powersave));
-    if (!seenBssids.empty()) {
-        text += "\t\tSeen BSSIDs :\n";
-        for (const std::string& entry : seenBssids) text += "\t\t\t" + entry + "\n";
-    }
+    if (!seenBssids.empty()) text += listLines("Seen BSSIDs :", seenBssids);
     if (!ssid.isEmpty()) text += line("SSID : ", ssid.getSsidAsString());
     if (txPower != 0) text += line("TX Power : ", number(txPower));
     return text;

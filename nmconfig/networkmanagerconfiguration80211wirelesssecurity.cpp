@@ -60,7 +60,7 @@ Variant* NetworkManagerConfiguration80211WirelessSecurity::getVariantConfig() {
 }
 
 std::string NetworkManagerConfiguration80211WirelessSecurity::toString() {
-    auto line = [](const std::string& label, const std::string& value) { return "\t\t" + label + value + "\n"; };
+    auto line = [](const std::string& label, const std::string& value) { return textLine(label, value); };
     auto number = [](unsigned int value) { return StringTools::fromInt(static_cast<int>(value)); };
     std::string text = "\t[802-11-Wireless-Security]\n";
     if (!StringTools::stringIsEmpty(keyManagement)) text += line("Key Management : ", keyManagement);
@@ -69,14 +69,8 @@ std::string NetworkManagerConfiguration80211WirelessSecurity::toString() {
     if (!StringTools::stringIsEmpty(leapPassword)) text += line("LEAP Password : ", "<Present>");
     if (leapPasswordFlags != 0) text += line("LEAP Password flags : ", number(leapPasswordFlags));
     if (!StringTools::stringIsEmpty(leapUsername)) text += line("LEAP Username : ", "<Present>");
-    if (!pairwiseCiphers.empty()) {
-        text += line("Pairwise : ", "");
-        for (const std::string& cipher : pairwiseCiphers) text += "\t\t\t" + cipher + "\n";
-    }
-    if (!authenticationProtocols.empty()) {
-        text += line("Proto : ", "");
-        for (const std::string& protocol : authenticationProtocols) text += "\t\t\t" + protocol + "\n";
-    }
+    if (!pairwiseCiphers.empty()) text += listLines("Pairwise : ", pairwiseCiphers);
+    if (!authenticationProtocols.empty()) text += listLines("Proto : ", authenticationProtocols);
     if (!StringTools::stringIsEmpty(psk)) text += line("PSK : ", "<Present>");
     if (pskFlags != 0) text += line("PSK Flags : ", number(pskFlags));
     if (wepKeyFlags != 0) text += line("WEP Key Flags : ", number(wepKeyFlags));

@@ -188,22 +188,18 @@ bool NetworkManagerConfiguration8021X::parseData(Variant* content) {
 }
 
 std::string NetworkManagerConfiguration8021X::toString() {
-    auto line = [](const char* label, const std::string& value) { return std::string("\t\t") + label + value + "\n"; };
-    auto shownIfSet = [&](const char* label, const std::string& value) {
-        return StringTools::stringIsEmpty(value) ? std::string() : line(label, value);
+    auto shownIfSet = [](const char* label, const std::string& value) {
+        return StringTools::stringIsEmpty(value) ? std::string() : textLine(label, value);
     };
-    auto presentIfSet = [&](const char* label, bool present) { return present ? line(label, "<Present>") : std::string(); };
+    auto presentIfSet = [](const char* label, bool present) { return present ? textLine(label, "<Present>") : std::string(); };
     auto secret = [&](const char* label, const std::string& value) {
         return presentIfSet(label, !StringTools::stringIsEmpty(value));
     };
-    auto list = [&](const char* label, const std::vector<std::string>& entries) {
-        if (entries.empty()) return std::string();
-        std::string text = line(label, "");
-        for (const std::string& e : entries) text += "\t\t\t" + e + "\n";
-        return text;
+    auto list = [](const char* label, const std::vector<std::string>& entries) {
+        return entries.empty() ? std::string() : listLines(label, entries);
     };
-    auto number = [&](const char* label, unsigned int value) {
-        return value == 0 ? std::string() : line(label, std::to_string(static_cast<int>(value)));
+    auto number = [](const char* label, unsigned int value) {
+        return value == 0 ? std::string() : textLine(label, std::to_string(static_cast<int>(value)));
     };
     std::string text = "\t[802-1x]\n";
     text += list("Alt Subject Matches : ", altSubjectMatches);
@@ -232,7 +228,7 @@ std::string NetworkManagerConfiguration8021X::toString() {
     text += secret("Private Key Password : ", privateKeyPassword);
     text += number("Private Key Password Flags : ", privateKeyPasswordFlags);
     text += shownIfSet("Subject Match : ", subjectMatch);
-    text += line("Use System CA Certs : ", StringTools::stringFromBool(useSystemCaCerts));
+    text += textLine("Use System CA Certs : ", StringTools::stringFromBool(useSystemCaCerts));
     return text;
 }
 

@@ -86,11 +86,9 @@ bool NetworkManagerConfigurationConnection::parseData(Variant* content) {
 }
 
 std::string NetworkManagerConfigurationConnection::toString() {
-    auto line = [](const char* label, const std::string& value) { return std::string("\t\t") + label + " : " + value + "\n"; };
-    auto list = [&](const char* label, const std::vector<std::string>& entries) {
-        std::string text = line(label, "");
-        for (const std::string& e : entries) text += "\t\t\t" + e + "\n";
-        return text;
+    auto line = [](const char* label, const std::string& value) { return textLine(std::string(label) + " : ", value); };
+    auto list = [](const char* label, const std::vector<std::string>& entries) {
+        return listLines(std::string(label) + " : ", entries);
     };
     auto shownIfSet = [&](const char* label, const std::string& value) {
         return StringTools::stringIsEmpty(value) ? std::string() : line(label, value);

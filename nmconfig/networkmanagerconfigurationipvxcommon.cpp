@@ -26,9 +26,8 @@ struct ListTexts {
     const char* empty;          // debug
     const char* count;          // debug: "There are " + n + count
     const char* missingStart;   // "Element " + i + missingStart
-    const char* unsetChild;     // debug, "Element " + i + ... (routes: its own form)
     const char* childNotArray;  // "Element " + i + childNotArray + kind + "'!"
-    const char* failedElement;
+    const char* failedElement;  // nullptr: the element reader names the element itself
 };
 
 // The one walk of every list key: empty forms, missing and unset children, then the element.
@@ -68,7 +67,7 @@ bool walkList(Variant* value, const ListTexts& t, const std::function<void()>& c
             return false;
         }
         if (!appendNext(i, child)) {
-            log()->logError(t.failedElement);
+            if (t.failedElement != nullptr) log()->logError(t.failedElement);
             return false;
         }
     }
@@ -165,7 +164,6 @@ bool NetworkManagerConfigurationIPvXCommon::parseAddresses(Variant* value) {
         " element(s) in the addresses array.",
         " contained a NULL value while trying to read the 'addresses' data!",
         nullptr,
-        nullptr,
         "Failed to parse the inner 'addresses' data!",
     };
     return walkList(
@@ -188,7 +186,6 @@ bool NetworkManagerConfigurationIPvXCommon::parseAddressData(Variant* value) {
         nullptr,
         " element(s) in the address-data array.",
         " in the address-data array was a NULL value!",
-        nullptr,
         " was not an array!  It was a '",
         "Unable to parse the inner address-data values!",
     };
@@ -215,7 +212,6 @@ bool NetworkManagerConfigurationIPvXCommon::parseRoutes(Variant* value) {
         nullptr,
         " contained a NULL value while attempting to parse route data!",
         nullptr,
-        nullptr,
         "Failed to parse the inner array data for the routes configuration member!",
     };
     return walkList(
@@ -241,7 +237,6 @@ bool NetworkManagerConfigurationIPvXCommon::parseRouteData(Variant* value) {
         nullptr,
         nullptr,
         " contained a NULL value while parsing our 'route-data' configuration item!",
-        nullptr,
         " didn't contain an array while parsing our 'route-data' configuration item!",
         nullptr,
     };
@@ -268,7 +263,6 @@ bool NetworkManagerConfigurationIPvXCommon::parseDnsAddressArray(Variant* value,
         "No DNS entries in the parsed configuration...",
         " element(s) in the IPv4 address array.",
         " in the IP address array was NULL!",
-        nullptr,
         nullptr,
         nullptr,
     };
@@ -458,13 +452,9 @@ bool NetworkManagerConfigurationIPvXCommon::parseByteArrayVariantToIPv6String(Va
 }
 
 std::string NetworkManagerConfigurationIPvXCommon::toString() {
-    auto line = [](const std::string& label, const std::string& value) { return "\t\t" + label + value + "\n"; };
+    auto line = [](const std::string& label, const std::string& value) { return textLine(label, value); };
     auto flag = [](bool v) { return StringTools::stringFromBool(v); };
-    auto list = [&](const std::string& label, const std::vector<std::string>& entries) {
-        std::string text = line(label, "");
-        for (const std::string& e : entries) text += "\t\t\t" + e + "\n";
-        return text;
-    };
+    auto list = [](const std::string& label, const std::vector<std::string>& entries) { return listLines(label, entries); };
     std::string text;
     if (dadTimeout != 0) text += line("DAD Timeout : ", std::to_string(dadTimeout));
     if (!StringTools::stringIsEmpty(dhcpHostname)) text += line("DHCP Hostname : ", dhcpHostname);

@@ -519,6 +519,17 @@ void NetworkManagerConfigurationSettingsBase::maskValue(const std::string& value
     if (!StringTools::stringIsEmpty(value)) log()->banish(value, marker);
 }
 
+std::string NetworkManagerConfigurationSettingsBase::textLine(const std::string& label, const std::string& value) {
+    return "\t\t" + label + value + "\n";
+}
+
+std::string NetworkManagerConfigurationSettingsBase::listLines(const std::string& label,
+                                                               const std::vector<std::string>& entries) {
+    std::string text = textLine(label, "");
+    for (const std::string& entry : entries) text += "\t\t\t" + entry + "\n";
+    return text;
+}
+
 Variant* NetworkManagerConfigurationSettingsBase::makeGroupEntry(const char* group, Variant* content) {
     Variant* entry = new Variant();
     entry->setStringKeyedDictionary(group, content);

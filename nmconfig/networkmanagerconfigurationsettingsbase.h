@@ -103,6 +103,11 @@ protected:
     // Registers a secret with the logger's masking; blank values are not registered.
     static void maskValue(const std::string& value, const char* marker);
 
+    // One line of a group's diagnostic text: two tabs, the label, the value.
+    static std::string textLine(const std::string& label, const std::string& value);
+    // A list in the diagnostic text: the label line, then one line per entry, three tabs deep.
+    static std::string listLines(const std::string& label, const std::vector<std::string>& entries);
+
     // Makes the finished group entry key -> content; content becomes owned by the entry.
     static Variant* makeGroupEntry(const char* group, Variant* content);
 
