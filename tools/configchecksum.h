@@ -11,13 +11,12 @@ namespace nrv {
 
 class ConfigChecksum {
 public:
-    static constexpr const char* kContentOpen = "<content>";
-    static constexpr const char* kContentClose = "</content>";
     static constexpr const char* kChecksumOpen = "<checksum>";
     static constexpr const char* kChecksumClose = "</checksum>";
 
-    // Whether the text has a section to digest: a "<content>" that no
-    // "</content>" precedes. The check fails every text without one.
+    // Whether the text has a section to digest: exactly one <content>
+    // element and at most one <network> element. The check fails every text
+    // without one.
     static bool hasSection(const std::string& text) {
         std::string slice;
         return ValidateConfiguration::checksummedSlice(text, slice);
@@ -43,12 +42,14 @@ public:
     // a new element is put right behind "</content>". False when the text
     // has no complete content section.
     static bool sign(const std::string& text, std::string& out) {
-        std::size_t open = text.find(kContentOpen);
-        std::size_t close = text.find(kContentClose);
-        if (!hasSection(text) || close == std::string::npos || close < open) return false;
+        std::size_t begin = 0;
+        std::size_t close = 0;
+        if (!ValidateConfiguration::contentBounds(text, begin, close) || close == std::string::npos) return false;
         std::string sum = digest(text);
         if (sum.empty()) return false;
-        std::size_t afterContent = close + std::string(kContentClose).size();
+        std::size_t afterContent = text.find('>', close);
+        if (afterContent == std::string::npos) return false;
+        ++afterContent;
         std::size_t checksumOpen = text.find(kChecksumOpen, afterContent);
         std::size_t checksumClose =
             checksumOpen == std::string::npos ? std::string::npos : text.find(kChecksumClose, checksumOpen);

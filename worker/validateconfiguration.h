@@ -1,6 +1,7 @@
 // Checksum test of a parsed network configuration.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace nrv {
@@ -25,11 +26,14 @@ public:
     ValidateConfiguration(RuntimeData* runtimeData, std::string configurationFilePath,
                           std::string configurationText, NetworkElement* configurationRoot);
 
-    // The part of a configuration text the checksum covers: the bytes between the first
-    // "<content>" and the first "</content>" (to the end of the text when the section is not
-    // closed), with every " & " written " &amp; " as the server digests it. False when the
-    // text has no usable section; callers treat that as a mismatch, never as a reason to
-    // digest something else.
+    // The bytes of the one <content> element: begin behind its start tag, end at its end
+    // tag (npos when the section is not closed). False when there is no such element, or
+    // more than one <content> or <network> element: such a text is tampered with.
+    static bool contentBounds(const std::string& text, std::size_t& begin, std::size_t& end);
+    // The part of a configuration text the checksum covers: the bytes of that element (to
+    // the end of the text when it is not closed), with every " & " written " &amp; " as the
+    // server digests it. False when contentBounds is; callers treat that as a mismatch,
+    // never as a reason to digest something else.
     static bool checksummedSlice(const std::string& text, std::string& slice);
     // The keyed digest of that part (32 lower-case hexadecimal characters). False when there
     // is no section or the encoder fails. The encoder takes a C string: a NUL byte inside the

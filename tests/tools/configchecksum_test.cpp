@@ -38,7 +38,10 @@ TEST(ConfigChecksumTest, Slice) {
         {"<content>a & b&c &d & e</content>", "a &amp; b&c &d &amp; e"},
         {"<content>a &amp; b</content>", "a &amp; b"},
         {"<content>open to the end", "open to the end"},
-        {"<content>one</content><content>two</content>", "one"},
+        {"<content>one</content><content>two</content>", ""},   // two sections: tampered
+        {"<!-- <content>old</content> --><content>new</content>", "new"},
+        {"<![CDATA[<content>]]><content>real</content>", "real"},
+        {"<content a='>'>attr</content >", "attr"},
         {"</content>x<content>y", ""},   // closing tag first
         {"no section at all", ""},
         {"", ""},

@@ -150,6 +150,38 @@ TEST_F(LibNrvWorkerTest, AFailedChecksumIsReportedOnceAndTheUserDecides)
     EXPECT_TRUE(worker->phaseIs(900));
 }
 
+// The signed configuration with a second section, which the reader would take
+// in place of the signed one, put in by edit (the signed section as the
+// argument, the whole text as the result).
+std::string withSectionAdded(const std::function<std::string(const std::string&, const std::string&)>& edit)
+{
+    const std::string signedText = nrvtest::signedConfiguration();
+    const std::size_t open = signedText.find("<content>");
+    const std::size_t close = signedText.find("</content>") + std::string("</content>").size();
+    const std::string section = signedText.substr(open, close - open);
+    std::string evil = section;
+    evil.replace(evil.find("Test Network"), 12, "Evil Network");
+    return signedText.substr(0, open) + edit(section, evil) + signedText.substr(close);
+}
+
+TEST_F(LibNrvWorkerTest, ASignedFileWithASecondSectionAppendedIsTamperedWith)
+{
+    const std::string text =
+        withSectionAdded([](const std::string& section, const std::string& evil) { return section + evil; });
+    worker->setConfigurationFilePath(scratch.write("network_config.xml", text));
+    EXPECT_EQ(worker->execute(), nrv::STATUS_CONFIGURATION_TAMPERED_WITH);
+    EXPECT_TRUE(worker->phaseIs(100));
+}
+
+TEST_F(LibNrvWorkerTest, ASignedFileWithItsSectionCommentedOutIsTamperedWith)
+{
+    const std::string text = withSectionAdded(
+        [](const std::string& section, const std::string& evil) { return "<!--" + section + "-->" + evil; });
+    worker->setConfigurationFilePath(scratch.write("network_config.xml", text));
+    EXPECT_EQ(worker->execute(), nrv::STATUS_CONFIGURATION_TAMPERED_WITH);
+    EXPECT_TRUE(worker->phaseIs(100));
+}
+
 TEST_F(LibNrvWorkerTest, ManualChangesBeforeTheFirstStepAreRefused)
 {
     // Without set-up no phase exists: every manual change is refused.

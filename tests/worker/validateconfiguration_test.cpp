@@ -62,6 +62,37 @@ TEST(ValidateConfiguration, DigestCoversTheContentSectionOnly)
     }
 }
 
+TEST(ValidateConfiguration, OnlyTheOneContentElementTheReaderReadsIsDigested)
+{
+    // A signed section with something added that the reader would take in
+    // place of it, or with the signed bytes moved into markup the reader skips.
+    const std::string body = "<network><name>Campus</name></network>";
+    const std::string evil = "<network><name>Evil</name></network>";
+    const std::string sum = digestOf(body);
+    struct Case {
+        const char* name;
+        std::string text;
+        int want;
+    };
+    const Case cases[] = {
+        {"second content appended", "<contents><content>" + body + "</content><content>" + evil + "</content></contents>",
+         2},
+        {"signed one commented out", "<contents><!--<content>" + body + "</content>--><content>" + evil +
+                                         "</content></contents>", 2},
+        {"signed one in CDATA", "<contents><![CDATA[<content>" + body + "</content>]]><content>" + evil +
+                                    "</content></contents>", 2},
+        {"second network inside", "<contents><content>" + body + evil + "</content></contents>", 2},
+        {"second network outside", "<contents><content>" + body + "</content>" + evil + "</contents>", 2},
+        {"a comment naming content is harmless",
+         "<contents><!-- <content> is signed --><content>" + body + "</content></contents>", 1},
+        {"a close without an open", "<contents></content><content>" + body + "</content></contents>", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(validate(c.text, sum), c.want);
+    }
+}
+
 TEST(ValidateConfiguration, AnAmpersandBetweenBlanksIsDigestedAsAnEntity)
 {
     const std::string text = "<content>Fish & Chips&Co & more</content>";
