@@ -106,11 +106,20 @@ std::string readQuoted(const std::string& text, std::size_t& pos) {
     return out;
 }
 
+// The value inside a quoted GVariant string. Line breaks and tabs are written as escapes too,
+// so that the text the tool takes stays on one line.
 std::string escaped(const std::string& value, char quote) {
     std::string out;
     for (char c : value) {
-        if (c == '\\' || c == quote) out += '\\';
-        out += c;
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c == '\\' || c == quote) out += '\\';
+            out += c;
+            break;
+        }
     }
     return out;
 }

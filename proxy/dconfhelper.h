@@ -52,7 +52,7 @@ private:
 
     std::string mToolPath;
     OsExecuteCommand mCommand;
-    RuntimeData* mRuntimeData;  // not owned
+    [[maybe_unused]] RuntimeData* mRuntimeData;  // not owned
 };
 
 }  // namespace nrv

@@ -59,7 +59,7 @@ private:
                 const std::function<bool(ProxySettingsBase&, T&)>& get);
 
     std::vector<std::unique_ptr<ProxySettingsBase>> mStores;
-    RuntimeData* mRuntimeData;  // not owned
+    [[maybe_unused]] RuntimeData* mRuntimeData;  // not owned
 };
 
 }  // namespace nrv
