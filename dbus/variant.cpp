@@ -101,6 +101,13 @@ Variant* Variant::getFromArrayIndex(unsigned int index) const {
 
 Variant* Variant::getFromStructIndex(unsigned int index) const { return getFromArrayIndex(index); }
 
+Variant* Variant::takeFromArrayIndex(unsigned int index) {
+    if (index >= children.size()) return nullptr;
+    Variant* child = children[index];
+    children[index] = nullptr;
+    return child;
+}
+
 unsigned int Variant::getArrayLength() const { return static_cast<unsigned int>(children.size()); }
 
 unsigned int Variant::getStructLength() const { return getArrayLength(); }

@@ -79,6 +79,9 @@ public:
     Variant* getDictionary() const;
     Variant* getFromArrayIndex(unsigned int index) const;
     Variant* getFromStructIndex(unsigned int index) const;
+    // Hands the child at index over to the caller, leaving a null child in
+    // its place (the length does not change); null when there is none.
+    Variant* takeFromArrayIndex(unsigned int index);
     unsigned int getArrayLength() const;
     unsigned int getStructLength() const;
     std::string getTypeAsString() const;

@@ -1,0 +1,53 @@
+#include "util/sleeper.h"
+
+#include <thread>
+
+namespace nrv {
+
+std::atomic<Sleeper*> Sleeper::installed{nullptr};
+
+void Sleeper::Wake::raise() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        raised = true;
+    }
+    condition.notify_all();
+}
+
+bool Sleeper::Wake::take() {
+    std::lock_guard<std::mutex> lock(mutex);
+    bool was = raised;
+    raised = false;
+    return was;
+}
+
+bool Sleeper::Wake::waitFor(std::chrono::milliseconds duration) {
+    std::unique_lock<std::mutex> lock(mutex);
+    bool was = condition.wait_for(lock, duration, [this] { return raised; });
+    raised = false;
+    return was;
+}
+
+void Sleeper::sleep(std::chrono::milliseconds duration) {
+    if (duration.count() > 0) std::this_thread::sleep_for(duration);
+}
+
+std::chrono::milliseconds Sleeper::sleepUnlessWoken(std::chrono::milliseconds duration, Wake& wake) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!wake.waitFor(duration)) return duration;
+    auto slept = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return slept < duration ? slept : duration;
+}
+
+Sleeper* Sleeper::get() {
+    static Sleeper realTime;
+    Sleeper* sleeper = installed.load();
+    return sleeper != nullptr ? sleeper : &realTime;
+}
+
+Sleeper* Sleeper::install(Sleeper* sleeper) {
+    Sleeper* before = installed.exchange(sleeper);
+    return before;
+}
+
+}  // namespace nrv
