@@ -1,0 +1,143 @@
+// The stable-connection wait without a bus: state and reason texts, signal
+// parsing, and the poll path when the subscription is refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "dbus/connecthelper.h"
+#include "tests/dbus/dbustestsupport.h"
+#include "tests/dbus/nmtestsupport.h"
+
+using nrv::ConnectHelper;
+using nrv::Variant;
+using namespace nrvtest;
+
+TEST(ConnectHelperTest, StateTexts) {
+    struct Case {
+        unsigned int state;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "Unknown"},      {10, "Unmanaged"},    {20, "Unavailable"}, {30, "Disconnected"}, {40, "Prepare"},
+        {50, "Config"},      {60, "Need auth"},    {70, "IP config"},   {80, "IP check"},     {90, "Secondaries"},
+        {100, "Activated"},  {110, "Deactivating"}, {120, "Failed"},
+        {55, "INVALID INTERFACE CONNECTION STATE! (55)"},
+        {4294967295u, "INVALID INTERFACE CONNECTION STATE! (-1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(ConnectHelper::getInterfaceConnectionStateAsString(c.state), c.text);
+    }
+}
+
+TEST(ConnectHelperTest, ReasonTexts) {
+    struct Case {
+        unsigned int reason;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "No reason given"},
+        {5, "IP configuration could not be reserved (no available address, timeout, etc)"},
+        {11, "802.1X supplicant took too long to authenticate"},
+        {12, "Unknown/unexpected reason code 12!"},
+        {14, "Unknown/unexpected reason code 14!"},
+        {15, "DHCP client failed to start"},
+        {22, "AutoIP service failed"},
+        {23, "Unknown/unexpected reason code 23!"},
+        {34, "Unknown/unexpected reason code 34!"},
+        {35, "Necessary firmware for the device may be missing"},
+        {38, "The device's active connection disappeared"},
+        {42, "The supplicant is now available"},
+        {43, "Unknown/unexpected reason code 43!"},
+        {50, "A dependency of the connection failed"},
+        {51, "Unknown/unexpected reason code 51!"},
+        {53, "The WiFi network could not be found"},
+        {60, "New connection activiation was enqueued"},
+        {62, "The device parent's management changed"},
+        {63, "Unknown/unexpected reason code 63!"},
+        {4294967294u, "Unknown/unexpected reason code -2!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(ConnectHelper::getInterfaceConnectionStateChangeReason(c.reason), c.text);
+    }
+}
+
+TEST(ConnectHelperTest, StateChangedSignalIsCheckedBeforeItCounts) {
+    LogCapture log;
+    ConnectHelper helper(nullptr);
+    std::unique_ptr<Variant> good(array({u32(70), u32(50), u32(0)}));
+    helper.eventTriggered("org.freedesktop.NetworkManager.Device", "StateChanged", good.get());
+    EXPECT_EQ(helper.getDeviceState(), 70u);
+    EXPECT_EQ(helper.getPreviousDeviceState(), 50u);
+    EXPECT_EQ(helper.getStateReason(), 0u);
+    EXPECT_TRUE(log.contains("Interface state : IP config"));
+    EXPECT_TRUE(log.contains("Previous state  : Config"));
+    EXPECT_TRUE(log.contains("Change reason   : No reason given"));
+
+    struct Case {
+        const char* name;
+        const char* interface;
+        const char* member;
+        Variant* args;
+        const char* line;
+        unsigned int state, previous, reason;  // after the signal
+    };
+    const Case cases[] = {
+        {"two arguments", "org.freedesktop.NetworkManager.Device", "StateChanged", array({u32(100), u32(70)}),
+         "Got a device status update that is formatted incorrectly!", 70, 50, 0},
+        {"not an array", "org.freedesktop.NetworkManager.Device", "StateChanged", u32(100),
+         "Got a device status update that is in the incorrect format!", 70, 50, 0},
+        {"no arguments", "org.freedesktop.NetworkManager.Device", "StateChanged", nullptr,
+         "Got a device status update that didn't contain any status information?!", 70, 50, 0},
+        {"other member", "org.freedesktop.NetworkManager.Device", "StateChange", array({u32(100), u32(70), u32(0)}),
+         "Got an event that wasn't a 'state changed' event!", 70, 50, 0},
+        {"other interface", "org.freedesktop.NetworkManager", "StateChanged", array({u32(100), u32(70), u32(0)}),
+         "No handler for signal 'StateChanged' with interface 'org.freedesktop.NetworkManager'!", 70, 50, 0},
+        // Each value is taken once its own type is right: a bad third one
+        // leaves the first two updated.
+        {"bad third", "org.freedesktop.NetworkManager.Device", "StateChanged", array({u32(80), u32(70), i32(3)}),
+         "The third device status entry value wasn't an integer!", 80, 70, 0},
+        {"bad first", "org.freedesktop.NetworkManager.Device", "StateChanged", array({str("100"), u32(1), u32(2)}),
+         "The first device status entry value wasn't an integer!", 80, 70, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Variant> args(c.args);
+        log.mark();
+        helper.eventTriggered(c.interface, c.member, args.get());
+        EXPECT_TRUE(log.contains(c.line)) << log.dump();
+        EXPECT_EQ(helper.getDeviceState(), c.state);
+        EXPECT_EQ(helper.getPreviousDeviceState(), c.previous);
+        EXPECT_EQ(helper.getStateReason(), c.reason);
+        EXPECT_FALSE(helper.areConnectedAndAuthenticated());
+    }
+}
+
+// With no bus to subscribe on, the wait reads StateReason on every tick
+// instead; here every read fails too, so it ends with the time-out.
+TEST(ConnectHelperTest, RefusedSubscriptionPollsEveryTick) {
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/vantrel-test-bus", 1);
+    LogCapture log;
+    ScriptedSleeper clock;
+    Session session("/org/freedesktop/NetworkManager/Devices/7", nrv::INTERFACE_TYPE_WIRED);
+    ConnectHelper helper(&session.runtime);
+    nrv::SsidData wired;
+    EXPECT_FALSE(helper.waitForStableConnection(wired, 4));
+    EXPECT_TRUE(log.contains("Unable to listen for state change events on the target interface.  Will poll instead."));
+    EXPECT_EQ(log.count("Unable to get the current interface connection state and change reason!"), 4u);
+    EXPECT_EQ(clock.totalMs(), 4000);
+    EXPECT_EQ(clock.sleeps.size(), 4u);
+    EXPECT_FALSE(log.contains("Unable to remove the state changed event listener"));
+    EXPECT_TRUE(log.contains("No longer waiting for connection events..."));
+}
+
+TEST(ConnectHelperTest, NoSelectedInterfaceIsAFailureNotACrash) {
+    LogCapture log;
+    nrv::RuntimeData runtime;
+    ConnectHelper helper(&runtime);
+    nrv::SsidData ssid = ssidOf("TestNet");
+    EXPECT_FALSE(helper.waitForStableConnection(ssid, 30));
+    EXPECT_TRUE(log.contains("Unable to wait for a stable connection!  No interface is selected!"));
+}
