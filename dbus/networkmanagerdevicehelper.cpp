@@ -209,6 +209,14 @@ bool NetworkManagerDeviceHelper::getIPv4Address(std::string& address) {
     }
     const std::string signedValue = std::to_string(static_cast<int32_t>(value));
     log()->logDebug("Got an IPv4 uint32_t address of : " + signedValue);
+    // Newer NetworkManager versions keep Ip4Address at 0 even with a lease;
+    // the address then lives in the device's IPv4 configuration object.
+    std::string configured;
+    if (value == 0 && addressFromIpv4Config(configured)) {
+        address = configured;
+        log()->logDebug("IPv4 address string is : " + address);
+        return true;
+    }
     // The value is already in network byte order.
     struct in_addr raw;
     raw.s_addr = value;
@@ -221,6 +229,31 @@ bool NetworkManagerDeviceHelper::getIPv4Address(std::string& address) {
     address = text;
     log()->logDebug("IPv4 address string is : " + address);
     return true;
+}
+
+bool NetworkManagerDeviceHelper::addressFromIpv4Config(std::string& address) {
+    std::string path;
+    if (!getStringResultFromSystemProperty("Ip4Config", path) || path.empty() || path == "/") return false;
+    Variant* raw = nullptr;
+    if (!getPropertyFromSystemBus(path, "org.freedesktop.NetworkManager.IP4Config", "AddressData", &raw, true)) {
+        return false;
+    }
+    std::unique_ptr<Variant> reply(raw);
+    // aa{sv}: one dictionary per address, the first being the primary one.
+    Variant* list = reply && reply->isArray() ? reply->getFromArrayIndex(0) : nullptr;
+    if (list != nullptr && list->isVariant()) list = list->getVariant();
+    Variant* first = list != nullptr && list->isArray() ? list->getFromArrayIndex(0) : nullptr;
+    if (first == nullptr || !first->isArray()) return false;
+    for (unsigned int index = 0; index < first->getArrayLength(); ++index) {
+        Variant* entry = first->getFromArrayIndex(index);
+        if (entry == nullptr || !entry->isStringKeyedDictionary() || entry->getString() != "address") continue;
+        Variant* value = entry->getDictionary();
+        if (value != nullptr && value->isVariant()) value = value->getVariant();
+        if (value == nullptr || !value->isString()) return false;
+        address = value->getString();
+        return !address.empty();
+    }
+    return false;
 }
 
 bool NetworkManagerDeviceHelper::disconnect() {

@@ -50,13 +50,18 @@ public:
     // Writes Managed, then reads it back once a second, up to a minute, until
     // NetworkManager reports the new value.
     bool setManaged(bool managed);
-    // Ip4Address as dotted-quad text; "0.0.0.0" for a device without one.
+    // The device's IPv4 address as dotted-quad text; "0.0.0.0" for a device
+    // without one.
     bool getIPv4Address(std::string& address);
     bool disconnect();
 
     // StateChanged of this device: (new state, old state, reason).
     bool listenToStateChanged(DBusSignalInterface* callback);
     bool removeStateChangedListener(DBusSignalInterface* callback);
+
+private:
+    // The first address of the device's IPv4 configuration object.
+    bool addressFromIpv4Config(std::string& address);
 };
 
 }  // namespace nrv
