@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -650,25 +651,50 @@ TEST_F(NmProxyMockTest, WaitSeesADeviceActivatedBeforeItBegan) {
     EXPECT_TRUE(log.contains("Interface state (polled) : Activated"));
 }
 
+// Real time, with the end of every interruptible sleep noted.
+class NotingSleeper : public Sleeper {
+public:
+    NotingSleeper() { previous = Sleeper::install(this); }
+    ~NotingSleeper() override { Sleeper::install(previous); }
+    std::chrono::milliseconds sleepUnlessWoken(std::chrono::milliseconds duration, Wake& wake) override {
+        started = true;
+        std::chrono::milliseconds slept = Sleeper::sleepUnlessWoken(duration, wake);
+        std::lock_guard<std::mutex> lock(mutex);
+        ends.push_back(std::chrono::steady_clock::now());
+        return slept;
+    }
+    std::atomic<bool> started{false};
+    std::mutex mutex;
+    std::vector<std::chrono::steady_clock::time_point> ends;
+
+private:
+    Sleeper* previous = nullptr;
+};
+
 TEST_F(NmProxyMockTest, StateChangedEndsTheTickEarly) {
     Session session(wifi, INTERFACE_TYPE_WIRED);
-    ConnectHelper helper(&session.runtime);  // real time
-    std::thread activator([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    NotingSleeper clock;
+    ConnectHelper helper(&session.runtime);
+    // The device is activated a little way into the first tick; a whole tick
+    // would end up to a second later.
+    std::chrono::steady_clock::time_point activatedAt;
+    std::thread activator([&] {
+        for (int i = 0; i < 500 && !clock.started; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        activatedAt = std::chrono::steady_clock::now();
         PeerCall call(control, kMock);
         call.call("SetDeviceActive", [this](DBusHelper& h) {
             return h.addStringArg(wifi) && h.addStringArg("/org/freedesktop/NetworkManager/ActiveConnection/8");
         });
     });
     SsidData wired;
-    auto start = std::chrono::steady_clock::now();
     bool stable = helper.waitForStableConnection(wired, 30);
-    auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     activator.join();
     EXPECT_TRUE(stable);
-    EXPECT_GE(elapsed, 250);
-    EXPECT_LT(elapsed, 900);  // not the whole second of the tick
+    ASSERT_EQ(clock.ends.size(), 1u);  // one tick, ended by the signal
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(clock.ends[0] - activatedAt).count(), 500);
     EXPECT_EQ(helper.getPreviousDeviceState(), 30u);
     EXPECT_TRUE(log.contains("Interface state : Activated"));
     EXPECT_TRUE(log.contains("Previous state  : Disconnected"));
