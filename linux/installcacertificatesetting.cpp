@@ -1,14 +1,15 @@
 #include "linux/installcacertificatesetting.h"
 
 #include "config/settingelement.h"
+#include "linux/profilesettings.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
 
 namespace nrv {
 
 InstallCaCertificateSetting::InstallCaCertificateSetting(RuntimeData* runtime, SettingElement* setting,
-                                                         unsigned long settingId, RootCaPathRecorder recorder)
-    : SettingHandlerBase(runtime, setting, settingId), certificateHandler(runtime), recordRootCaPath(std::move(recorder))
+                                                         unsigned long settingId, ProfileSettings* store)
+    : SettingHandlerBase(runtime, setting, settingId), certificateHandler(runtime), profileSettings(store)
 {
 }
 
@@ -36,8 +37,8 @@ int InstallCaCertificateSetting::settingNeedsToBeFixed()
                          "attempt to fix...");
         return SETTING_RESULT_NEEDS_FIX;
     }
-    if (recordRootCaPath) {
-        recordRootCaPath(path);
+    if (profileSettings != nullptr) {
+        profileSettings->setRootCaPath(path);
     }
     return SETTING_RESULT_OK;
 }
@@ -60,8 +61,8 @@ int InstallCaCertificateSetting::fixSetting()
         logger->logError("Unable to install the CA certificate!");
         return SETTING_RESULT_NOT_FIXED;
     }
-    if (recordRootCaPath) {
-        recordRootCaPath(path);
+    if (profileSettings != nullptr) {
+        profileSettings->setRootCaPath(path);
     }
     return SETTING_RESULT_FIXED;
 }

@@ -1,7 +1,6 @@
 // Setting 61302: a root or intermediate CA certificate that the profile's 802.1X server chains to.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "linux/oscertificatehandler.h"
@@ -9,6 +8,7 @@
 
 namespace nrv {
 
+class ProfileSettings;
 class RuntimeData;
 class SettingElement;
 
@@ -18,12 +18,9 @@ class SettingElement;
 // value. Every CA installed in one run goes into the same file.
 class InstallCaCertificateSetting : public SettingHandlerBase {
 public:
-    // Records the root CA path in the profile store of the Linux configuration object
-    // (ProfileSettings::setRootCaPath); false when the store refuses the path.
-    using RootCaPathRecorder = std::function<bool(std::string)>;
-
+    // profileSettings: the Linux configuration object's store, where the path is recorded (not owned).
     InstallCaCertificateSetting(RuntimeData* runtime, SettingElement* setting, unsigned long settingId,
-                                RootCaPathRecorder recordRootCaPath);
+                                ProfileSettings* profileSettings);
     ~InstallCaCertificateSetting() override;
 
     int settingNeedsToBeFixed() override;
@@ -33,7 +30,7 @@ public:
 
 private:
     OsCertificateHandler certificateHandler;
-    RootCaPathRecorder recordRootCaPath;
+    ProfileSettings* profileSettings;
 };
 
 }  // namespace nrv

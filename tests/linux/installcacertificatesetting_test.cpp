@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/settingelement.h"
+#include "linux/profilesettings.h"
 #include "settings/settingresults.h"
 #include "tests/support/certificatesession.h"
 #include "tests/support/opensslcli.h"
@@ -56,21 +57,19 @@ protected:
         return setting;
     }
 
-    // A handler that records into recorded, as the profile store would.
     InstallCaCertificateSetting handlerFor(nrv::SettingElement& setting, unsigned long id = 61302)
     {
-        return InstallCaCertificateSetting(session.runtime.get(), &setting, id, [this](std::string path) {
-            recorded.push_back(path);
-            return true;
-        });
+        return InstallCaCertificateSetting(session.runtime.get(), &setting, id, &store);
     }
+
+    std::string recorded() { return store.getRootCaPath(); }
 
     ScratchDir scratch{"casetting"};
     ScratchDir firstCa{"ca1"};
     ScratchDir secondCa{"ca2"};
     nrv::test::CapturedLog log;
     nrvtest::CertificateSession session{scratch};
-    std::vector<std::string> recorded;
+    nrv::ProfileSettings store{session.runtime.get()};
 };
 
 TEST_F(CaSettingTest, InstallsOnceAndThenFindsIt)
@@ -79,16 +78,17 @@ TEST_F(CaSettingTest, InstallsOnceAndThenFindsIt)
     InstallCaCertificateSetting handler = handlerFor(setting);
     EXPECT_EQ(handler.settingCanBeAutoFixed(), nrv::SETTING_RESULT_CAN_AUTO_FIX);
     EXPECT_EQ(handler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
-    EXPECT_TRUE(recorded.empty());
+    EXPECT_EQ(recorded(), "");
     ASSERT_EQ(handler.fixSetting(), nrv::SETTING_RESULT_FIXED);
     const std::string file = session.certificateDirectory() + "CA_USTORE_Corp_Wi-Fi.pem";
-    ASSERT_EQ(recorded, std::vector<std::string>{file});
+    ASSERT_EQ(recorded(), file);
     EXPECT_EQ(nrvtest::readFile(file), pem(firstCa) + "\n");
     EXPECT_EQ(nrvtest::sha1Thumbprint(file), nrvtest::sha1Thumbprint(firstCa.file("ca.pem")));
     EXPECT_EQ(nrvtest::fileMode(session.certificateDirectory()), 0700u);
 
+    store.clear();
     EXPECT_EQ(handler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_OK);
-    EXPECT_EQ(recorded.back(), file);
+    EXPECT_EQ(recorded(), file);
     EXPECT_EQ(nrvtest::readFile(file), pem(firstCa) + "\n");
 }
 
@@ -104,7 +104,7 @@ TEST_F(CaSettingTest, ACopyAlreadyThereIsUsedAsItIs)
     nrv::SettingElement setting = caSetting(pem(firstCa));
     InstallCaCertificateSetting handler = handlerFor(setting);
     EXPECT_EQ(handler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_OK);
-    EXPECT_EQ(recorded, std::vector<std::string>{existing});
+    EXPECT_EQ(recorded(), existing);
     EXPECT_EQ(entries(directory), std::vector<std::string>{"CA_USTORE_Earlier_Run.pem"});
 }
 
@@ -116,10 +116,12 @@ TEST_F(CaSettingTest, TwoCertificatesOfOneProfileShareOneFile)
     InstallCaCertificateSetting secondHandler = handlerFor(second);
     EXPECT_EQ(firstHandler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
     EXPECT_EQ(secondHandler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
-    EXPECT_EQ(firstHandler.fixSetting(), nrv::SETTING_RESULT_FIXED);
-    EXPECT_EQ(secondHandler.fixSetting(), nrv::SETTING_RESULT_FIXED);
     const std::string file = session.certificateDirectory() + "CA_USTORE_Corp_Wi-Fi.pem";
-    EXPECT_EQ(recorded, (std::vector<std::string>{file, file}));
+    EXPECT_EQ(firstHandler.fixSetting(), nrv::SETTING_RESULT_FIXED);
+    EXPECT_EQ(recorded(), file);
+    store.clear();
+    EXPECT_EQ(secondHandler.fixSetting(), nrv::SETTING_RESULT_FIXED);
+    EXPECT_EQ(recorded(), file);
     EXPECT_EQ(nrvtest::readFile(file), pem(firstCa) + "\n" + pem(secondCa) + "\n");
     // The openssl tool reads both certificates of the file as one CA bundle.
     const auto verify = nrvtest::runCommand("openssl verify -CAfile " + nrvtest::shellWord(file) + " " +
@@ -164,7 +166,7 @@ TEST_F(CaSettingTest, AFailedInstallationIsNotFixed)
     InstallCaCertificateSetting handler = handlerFor(setting);
     EXPECT_EQ(handler.fixSetting(), nrv::SETTING_RESULT_NOT_FIXED);
     EXPECT_TRUE(log.contains(std::string(nrv::test::kErrorPrefix) + "Unable to install the CA certificate!"));
-    EXPECT_TRUE(recorded.empty());
+    EXPECT_EQ(recorded(), "");
 }
 
 }  // namespace
