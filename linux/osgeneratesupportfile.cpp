@@ -1,6 +1,7 @@
 #include "linux/osgeneratesupportfile.h"
 
 #include "linux/linuxversionhelper.h"
+#include "proxy/proxycontrols.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
 #include "worker/runtimedata.h"
@@ -83,6 +84,72 @@ void OsGenerateSupportFile::writeIpRouteList()
 
 void OsGenerateSupportFile::writeProxyInformation()
 {
+    ProxyControls controls(runtimeData);
+    writeProxyInformation(controls);
+}
+
+void OsGenerateSupportFile::writeProxyInformation(ProxyControls& controls)
+{
+    std::vector<int> types;
+    if (!controls.getProxyType(types)) {
+        writeTabbedGeneralResult("!!! Unable to determine the type of proxy in use on this device!");
+        return;
+    }
+    bool anyProxy = false;
+    for (int type : types) {
+        anyProxy = anyProxy || type != 0;
+    }
+    if (!anyProxy) {
+        writeTabbedGeneralResult("No proxies configured.");
+        return;
+    }
+    writeTabbedGeneralResult("--- Proxy type(s) configured : ");
+    bool manual = false;
+    bool automaticByUrl = false;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        writeTabbedGeneralResult("\t" + std::to_string(i + 1) + ": " + ProxyControls::proxyTypeToString(types[i]) +
+                                 "  (" + std::to_string(types[i]) + ")");
+        manual = manual || types[i] == 2;
+        automaticByUrl = automaticByUrl || types[i] == 3;
+    }
+    emptyLines(2);
+    if (automaticByUrl) {
+        writeTabbedGeneralResult("--- Automatic proxy URLs in use : ");
+        std::vector<std::string> urls;
+        if (!controls.getAutomaticProxyUrl(urls)) {
+            writeTabbedGeneralResult("\t!!!! Failed to acquire the list of automatic proxy URLs!");
+        } else {
+            for (std::size_t i = 0; i < urls.size(); ++i) {
+                writeTabbedGeneralResult("\t" + std::to_string(i + 1) + ": " + urls[i]);
+            }
+        }
+        emptyLines(2);
+    }
+    if (manual) {
+        writeTabbedGeneralResult("--- Proxy server IP addresses : ");
+        std::vector<std::string> addresses;
+        if (!controls.getProxyServerAddress(addresses)) {
+            writeTabbedGeneralResult("\t!!!! Failed to acquire the list of proxy server IP addresses!");
+        } else {
+            for (std::size_t i = 0; i < addresses.size(); ++i) {
+                writeTabbedGeneralResult("\t" + std::to_string(i + 1) + ": " + addresses[i]);
+            }
+        }
+        emptyLines(2);
+    }
+    writeTabbedGeneralResult("--- Proxy ignored hosts : ");
+    std::vector<std::vector<std::string>> lists;
+    if (!controls.getProxyIgnoredHosts(lists)) {
+        writeTabbedGeneralResult("\t!!!! Failed to acquire the lists of ignored hosts!");
+        return;
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        writeTabbedGeneralResult("\tIgnored hosts set " + std::to_string(i + 1) + " : ");
+        for (const std::string& host : lists[i]) {
+            writeTabbedGeneralResult("\t\t" + host);
+        }
+        emptyLines(2);
+    }
 }
 
 void OsGenerateSupportFile::gatherOsLogData()

@@ -10,6 +10,8 @@ namespace nrv {
 // Fills the interface, OS log, wireless and process sections with the output of the system's
 // tools and the desktop's proxy settings; the network, web browser and other sections keep the
 // header alone. A tool that is missing is named in its section.
+class ProxyControls;
+
 class OsGenerateSupportFile : public GenerateSupportFileBase {
 public:
     explicit OsGenerateSupportFile(RuntimeData* runtimeData);
@@ -25,6 +27,8 @@ public:
     void writeAllInterfacesList();
     void writeIpRouteList();
     void writeProxyInformation();
+    // The same over the given stores.
+    void writeProxyInformation(ProxyControls& controls);
 
 private:
     // The tool's standard output; when the shell reports the tool missing, a line says so.
