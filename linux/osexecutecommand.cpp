@@ -80,6 +80,7 @@ int exitCodeOf(int status) {
 struct ProcessEntry {
     pid_t pid;
     uid_t realUid;
+    char state;  // 'Z' for a process that has ended but was not reaped yet
 };
 
 // The processes whose command name is name, from /proc. The name is what
@@ -114,8 +115,9 @@ bool findProcesses(const std::string& name, std::vector<ProcessEntry>& found) {
         if (uidLine == std::string::npos) {
             continue;
         }
+        const char state = close + 2 < stat.size() ? stat[close + 2] : '?';
         found.push_back({static_cast<pid_t>(pid),
-                         static_cast<uid_t>(std::strtoul(status.c_str() + uidLine + 5, nullptr, 10))});
+                         static_cast<uid_t>(std::strtoul(status.c_str() + uidLine + 5, nullptr, 10)), state});
     }
     return true;
 }
@@ -287,6 +289,23 @@ bool OsExecuteCommand::isProcessRunning(std::string processName) {
         return true;
     }
     log()->logDebug("The process '" + processName + "' does *NOT* appear to be running!");
+    return false;
+}
+
+bool OsExecuteCommand::isOwnProcessRunning(std::string processName) {
+    std::vector<ProcessEntry> found;
+    if (!findProcesses(processName, found)) {
+        const int error = errno;
+        log()->logError("Unable to open /proc.  Cannot determine if the process '" + processName + "' is running!");
+        log()->logError("    OS error " + StringTools::fromInt(error) + " : " + errnoText(error));
+        return false;
+    }
+    const uid_t self = getuid();
+    for (const ProcessEntry& process : found) {
+        if (process.realUid == self && process.pid != getpid() && process.state != 'Z') {
+            return true;
+        }
+    }
     return false;
 }
 

@@ -28,6 +28,9 @@ public:
     // waits: its exit status, 128 + the signal that ended it, or -1 when it could not be started.
     int runProgramWithoutShell(const std::string& program);
     bool isProcessRunning(std::string processName);
+    // True while one of the calling user's own processes of that command name is alive (this
+    // process aside; one that has ended and only waits to be reaped does not count).
+    bool isOwnProcessRunning(std::string processName);
     // Sends SIGTERM to the calling user's processes of that command name (never this one).
     // True when at least one was there and every one was signalled.
     bool killProcessByName(std::string processName, bool asAdmin);

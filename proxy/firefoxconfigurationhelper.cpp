@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "linux/osexecutecommand.h"
+#include "os/atomicfilewriter.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
 
@@ -65,11 +66,10 @@ void logAs(bool asError, const std::string& line) {
 
 bool anyFirefoxRunning(OsExecuteCommand& command) {
     for (const char* name : kFirefoxProcessNames) {
-        if (command.isProcessRunning(name)) return true;
+        if (command.isOwnProcessRunning(name)) return true;
     }
     return false;
 }
-
 }  // namespace
 
 FirefoxConfigurationHelper::FirefoxConfigurationHelper(RuntimeData* runtimeData) : mRuntimeData(runtimeData) {
@@ -302,7 +302,11 @@ bool FirefoxConfigurationHelper::writeActivePrefsSettings() {
         if (i > 0) text += "\n";
         text += mCachedLines[i];
     }
-    if (!mFileSystem.writeStringToFile(directory + kPrefsFile, text)) {
+    // An existing file keeps its mode; one made here holds the user's preferences and is private.
+    const std::string path = directory + kPrefsFile;
+    struct stat existing;
+    const int mode = stat(path.c_str(), &existing) == 0 ? AtomicFileWriter::kKeepMode : 0600;
+    if (!mFileSystem.writeStringToFile(path, text, mode)) {
         log()->logError("Failed to write the Firefox preferences file!");
         return false;
     }
@@ -310,17 +314,19 @@ bool FirefoxConfigurationHelper::writeActivePrefsSettings() {
 }
 
 bool FirefoxConfigurationHelper::killRunningInstances() {
+    // Only the user's own Firefox is stopped, by pid; another user's browser is none of ours.
     OsExecuteCommand command(mRuntimeData);
     if (!anyFirefoxRunning(command)) {
         log()->logDebug("The Firefox process isn't currently running.");
         return true;
     }
     for (const char* name : kFirefoxProcessNames) {
-        if (command.isProcessRunning(name) && !command.killProcessByName(name, false)) {
+        if (command.isOwnProcessRunning(name) && !command.killProcessByName(name, false)) {
             log()->logError("Unable to kill all running Firefox instances!");
             return false;
         }
     }
+    // Firefox writes prefs.js as it exits: the change may only be written once it is gone.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mStopTimeoutMs);
     while (anyFirefoxRunning(command)) {
         if (std::chrono::steady_clock::now() >= deadline) {

@@ -1,6 +1,8 @@
 // Profile list and prefs.js handling on profile trees made in a private home.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -203,6 +205,15 @@ TEST_F(FirefoxHelper, AProfileWithoutPreferencesGetsItsFileOnTheFirstWrite) {
     ASSERT_TRUE(helper->setPrefsSettingValue("network.proxy.type", "4"));
     ASSERT_TRUE(helper->writeActivePrefsSettings());
     EXPECT_EQ(readFile(directory + "prefs.js"), "user_pref(\"network.proxy.type\", 4);\n");
+    struct stat made;
+    ASSERT_EQ(stat((directory + "prefs.js").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0600u);
+
+    // An existing file keeps the mode it has.
+    ASSERT_EQ(chmod((directory + "prefs.js").c_str(), 0640), 0);
+    ASSERT_TRUE(helper->writeActivePrefsSettings());
+    ASSERT_EQ(stat((directory + "prefs.js").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0640u);
 }
 
 TEST_F(FirefoxHelper, NothingIsWrittenWithoutASelectedProfile) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/osexecutecommand.h"
 #include "proxy/firefoxproxysettings.h"
 #include "tests/proxy/proxytestsupport.h"
 #include "tests/support/scratchdir.h"
@@ -152,6 +153,57 @@ TEST_F(FirefoxStore, AProfileWithoutPrefsJsIsWrittenToo) {
     EXPECT_EQ(store.getProxyType(), 100);  // no profile sets a type, one has no preferences at all
     ASSERT_TRUE(store.setProxyType(0));
     EXPECT_EQ(readFile(files[1]), typeLine("0"));
+    EXPECT_EQ(store.getProxyType(), 0);
+}
+
+// Firefox of the user's own, played by processes this test starts. The store stops every
+// process of the user's with that name, so the tests only run where none is there already.
+class RunningFirefox : public FirefoxStore {
+protected:
+    void SetUp() override {
+        nrv::OsExecuteCommand command(nullptr);
+        if (command.isOwnProcessRunning("firefox") || command.isOwnProcessRunning("firefox-esr")) {
+            GTEST_SKIP() << "a Firefox of this user runs: the test would stop it";
+        }
+        FirefoxStore::SetUp();
+    }
+    nrvtest::ScratchDir programs{"programs"};
+};
+
+TEST_F(RunningFirefox, IsStoppedBeforeAnyFileIsWritten) {
+    nrvtest::DummyProcess firefox(programs, "firefox", false);
+    nrvtest::DummyProcess esr(programs, "firefox-esr", false);
+    ASSERT_TRUE(firefox.alive() && esr.alive());
+    FirefoxProxySettings store(nullptr);
+    EXPECT_EQ(store.getProxyType(), 100);
+    EXPECT_TRUE(firefox.alive() && esr.alive());  // a read stops nothing
+    ASSERT_TRUE(store.setProxyType(2));
+    EXPECT_TRUE(firefox.endsWithin(1000));
+    EXPECT_TRUE(esr.endsWithin(1000));
+    EXPECT_EQ(store.getProxyType(), 2);
+}
+
+TEST_F(RunningFirefox, ThatDoesNotEndInTimeLeavesEveryFileAlone) {
+    CapturedLog log;
+    nrvtest::DummyProcess stubborn(programs, "firefox", true);
+    ASSERT_TRUE(stubborn.alive());
+    FirefoxProxySettings store(nullptr);
+    store.profiles().setStopTimeoutMs(300);
+    EXPECT_FALSE(store.setProxyServerAddress("proxy.example.org"));
+    EXPECT_TRUE(log.contains(kError + "Unable to kill running Firefox instances when updating settings!"));
+    EXPECT_TRUE(stubborn.alive());
+    EXPECT_EQ(readFile(files[0]), "user_pref(\"browser.a\", 1);\n");
+    EXPECT_EQ(readFile(files[2]), "user_pref(\"browser.c\", true);\n");
+}
+
+TEST_F(RunningFirefox, OfAnotherUserIsNeitherStoppedNorWaitedFor) {
+    if (getuid() != 0) GTEST_SKIP() << "another user's process needs root to start";
+    ASSERT_EQ(chmod(programs.path().c_str(), 0711), 0);
+    nrvtest::DummyProcess theirs(programs, "firefox", false, 65534);
+    ASSERT_TRUE(theirs.alive());
+    FirefoxProxySettings store(nullptr);
+    ASSERT_TRUE(store.setProxyType(0));
+    EXPECT_FALSE(theirs.endsWithin(200));
     EXPECT_EQ(store.getProxyType(), 0);
 }
 

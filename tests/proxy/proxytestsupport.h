@@ -79,17 +79,20 @@ private:
     bool hadHome = false;
 };
 
-// A process of this test named like Firefox (a copy of sleep under that name). Only this pid
+// A process of this test named like Firefox (sleep started through a link of that name). Only this pid
 // is ever signalled by the test. A thread of its own reaps it the moment it ends, as a session
 // would reap a real browser: an unreaped child would linger in /proc as a zombie.
 class DummyProcess {
 public:
-    DummyProcess(const ScratchDir& where, const std::string& name, bool ignoreTerm) {
+    // owner: the real user id to run it as (root only); -1 keeps the test's own.
+    DummyProcess(const ScratchDir& where, const std::string& name, bool ignoreTerm, int owner = -1) {
+        // The kernel names a process after the file it was started from, a link included.
         const std::string program = where.file(name);
-        run("cp /bin/sleep " + shellWord(program));
+        if (symlink("/bin/sleep", program.c_str()) != 0 && errno != EEXIST) return;
         pid = fork();
         if (pid == 0) {
             if (ignoreTerm) signal(SIGTERM, SIG_IGN);
+            if (owner >= 0 && setuid(static_cast<uid_t>(owner)) != 0) _exit(126);
             execl(program.c_str(), name.c_str(), "60", static_cast<char*>(nullptr));
             _exit(127);
         }
