@@ -122,6 +122,17 @@ bool findProcesses(const std::string& name, std::vector<ProcessEntry>& found) {
     return true;
 }
 
+// findProcesses with the failure and the system's reason logged as errors.
+bool readProcessTable(const std::string& name, std::vector<ProcessEntry>& found, const std::string& failure) {
+    if (findProcesses(name, found)) {
+        return true;
+    }
+    const int error = errno;
+    log()->logError(failure);
+    log()->logError("    OS error " + StringTools::fromInt(error) + " : " + errnoText(error));
+    return false;
+}
+
 } // namespace
 
 OsExecuteCommand::OsExecuteCommand(RuntimeData* runtimeData) : mRuntimeData(runtimeData), mLastReturnCode(-1) {}
@@ -278,10 +289,8 @@ bool OsExecuteCommand::deleteExecutableScript(std::string scriptPath) {
 bool OsExecuteCommand::isProcessRunning(std::string processName) {
     log()->logDebug("Searching the process table to see if '" + processName + "' is running...");
     std::vector<ProcessEntry> found;
-    if (!findProcesses(processName, found)) {
-        const int error = errno;
-        log()->logError("Unable to open /proc.  Cannot determine if the process '" + processName + "' is running!");
-        log()->logError("    OS error " + StringTools::fromInt(error) + " : " + errnoText(error));
+    if (!readProcessTable(processName, found,
+                          "Unable to open /proc.  Cannot determine if the process '" + processName + "' is running!")) {
         return false;
     }
     if (!found.empty()) {
@@ -294,10 +303,8 @@ bool OsExecuteCommand::isProcessRunning(std::string processName) {
 
 bool OsExecuteCommand::isOwnProcessRunning(std::string processName) {
     std::vector<ProcessEntry> found;
-    if (!findProcesses(processName, found)) {
-        const int error = errno;
-        log()->logError("Unable to open /proc.  Cannot determine if the process '" + processName + "' is running!");
-        log()->logError("    OS error " + StringTools::fromInt(error) + " : " + errnoText(error));
+    if (!readProcessTable(processName, found,
+                          "Unable to open /proc.  Cannot determine if the process '" + processName + "' is running!")) {
         return false;
     }
     const uid_t self = getuid();
@@ -317,10 +324,7 @@ bool OsExecuteCommand::killProcessByName(std::string processName, bool asAdmin) 
     // Only the calling user's own processes, signalled by pid: run with more
     // rights, a stop by name must still never reach another user's programs.
     std::vector<ProcessEntry> found;
-    if (!findProcesses(processName, found)) {
-        const int error = errno;
-        log()->logError("Unable to open /proc.  Cannot stop the process '" + processName + "'!");
-        log()->logError("    OS error " + StringTools::fromInt(error) + " : " + errnoText(error));
+    if (!readProcessTable(processName, found, "Unable to open /proc.  Cannot stop the process '" + processName + "'!")) {
         return false;
     }
     const uid_t self = getuid();

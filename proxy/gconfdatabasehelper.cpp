@@ -55,11 +55,18 @@ bool GConfDatabaseHelper::checkGConfServiceRunning() {
     return GConfServerHelper::ensureServiceRunning(*this, mServiceRunning);
 }
 
-bool GConfDatabaseHelper::startCall(const char* method, const char* createError) {
+bool GConfDatabaseHelper::startCall(const char* method, const char* createError,
+                                    std::initializer_list<StringArgument> arguments) {
     if (!checkGConfServiceRunning()) return false;
     if (!buildSessionDBusMessage(method)) {
         log()->logError(createError);
         return false;
+    }
+    for (const StringArgument& argument : arguments) {
+        if (!dbusHelper.addStringArg(argument.value)) {
+            log()->logError(argument.error);
+            return false;
+        }
     }
     return true;
 }
@@ -67,15 +74,9 @@ bool GConfDatabaseHelper::startCall(const char* method, const char* createError)
 // ---- Raw database calls ----
 
 bool GConfDatabaseHelper::lookupExtended(std::string key, bool useSchemaDefault, Variant** out) {
-    if (!startCall("LookupExtended", "Failed to create a D-Bus message to do a database extended lookup!")) {
-        return false;
-    }
-    if (!dbusHelper.addStringArg(key)) {
-        log()->logError("Unable to add the key parameter to the database extended lookup command!");
-        return false;
-    }
-    if (!dbusHelper.addStringArg(mLocale)) {
-        log()->logError("Unable to add the locale parameter to the database extended lookup command!");
+    if (!startCall("LookupExtended", "Failed to create a D-Bus message to do a database extended lookup!",
+                   {{key, "Unable to add the key parameter to the database extended lookup command!"},
+                    {mLocale, "Unable to add the locale parameter to the database extended lookup command!"}})) {
         return false;
     }
     if (!dbusHelper.addBoolArg(useSchemaDefault)) {
@@ -86,24 +87,15 @@ bool GConfDatabaseHelper::lookupExtended(std::string key, bool useSchemaDefault,
 }
 
 bool GConfDatabaseHelper::lookupDefault(std::string key, Variant** out) {
-    if (!startCall("LookupDefault", "Failed to create a D-Bus message to do a database default lookup!")) {
-        return false;
-    }
-    if (!dbusHelper.addStringArg(key)) {
-        log()->logError("Unable to add the key parameter to the database default lookup command!");
-        return false;
-    }
-    if (!dbusHelper.addStringArg(mLocale)) {
-        log()->logError("Unable to add the locale parameter to the database default lookup command!");
-        return false;
-    }
-    return dbusHelper.sendMessageForResponse(kCallTimeoutMs, out, false);
+    return startCall("LookupDefault", "Failed to create a D-Bus message to do a database default lookup!",
+                     {{key, "Unable to add the key parameter to the database default lookup command!"},
+                      {mLocale, "Unable to add the locale parameter to the database default lookup command!"}}) &&
+           dbusHelper.sendMessageForResponse(kCallTimeoutMs, out, false);
 }
 
 bool GConfDatabaseHelper::set(std::string key, Variant* value) {
-    if (!startCall("Set", "Unable to create a D-Bus message to call the GConf 'set' method!")) return false;
-    if (!dbusHelper.addStringArg(key)) {
-        log()->logError("Unable to add the key to set to our GConf 'set' call!");
+    if (!startCall("Set", "Unable to create a D-Bus message to call the GConf 'set' method!",
+                   {{key, "Unable to add the key to set to our GConf 'set' call!"}})) {
         return false;
     }
     if (!dbusHelper.variantParameter(value)) {
@@ -114,76 +106,43 @@ bool GConfDatabaseHelper::set(std::string key, Variant* value) {
 }
 
 bool GConfDatabaseHelper::unset(std::string key) {
-    if (!startCall("UnSet", "Unable to create a D-Bus message to call the GConf 'unset' method!")) return false;
-    if (!dbusHelper.addStringArg(key)) {
-        log()->logError("Unable to add the key to set to our GConf 'unset' call!");
-        return false;
-    }
     // The empty locale unsets the value of every locale.
-    if (!dbusHelper.addStringArg("")) {
-        log()->logError("Unable to add the locale to our GConf 'unset' call!");
-        return false;
-    }
-    return dbusHelper.sendMessageForSuccessFailure(kCallTimeoutMs);
+    return startCall("UnSet", "Unable to create a D-Bus message to call the GConf 'unset' method!",
+                     {{key, "Unable to add the key to set to our GConf 'unset' call!"},
+                      {"", "Unable to add the locale to our GConf 'unset' call!"}}) &&
+           dbusHelper.sendMessageForSuccessFailure(kCallTimeoutMs);
 }
 
 bool GConfDatabaseHelper::dirExists(std::string directory, bool& exists) {
-    if (!startCall("DirExists", "Unable to create a D-Bus message to call the GConf 'DirExists' method!")) {
-        return false;
-    }
-    if (!dbusHelper.addStringArg(directory)) {
-        log()->logError("Unable to add the key to set to our GConf 'DirExists' call!");
-        return false;
-    }
-    return dbusHelper.sendMessageForBoolResult(kCallTimeoutMs, exists);
+    return startCall("DirExists", "Unable to create a D-Bus message to call the GConf 'DirExists' method!",
+                     {{directory, "Unable to add the key to set to our GConf 'DirExists' call!"}}) &&
+           dbusHelper.sendMessageForBoolResult(kCallTimeoutMs, exists);
 }
 
 bool GConfDatabaseHelper::allEntries(std::string directory, Variant** out) {
-    if (!startCall("AllEntries", "Failed to create a D-Bus message to get all entries from the database!")) {
-        return false;
-    }
-    if (!dbusHelper.addStringArg(directory)) {
-        log()->logError("Failed to add the base path to the request to get all entries in the database!");
-        return false;
-    }
-    if (!dbusHelper.addStringArg(mLocale)) {
-        log()->logError("Failed to add the locale to the request to get all entries in the database!");
-        return false;
-    }
-    return dbusHelper.sendMessageForResponse(kCallTimeoutMs, out, false);
+    return startCall("AllEntries", "Failed to create a D-Bus message to get all entries from the database!",
+                     {{directory, "Failed to add the base path to the request to get all entries in the database!"},
+                      {mLocale, "Failed to add the locale to the request to get all entries in the database!"}}) &&
+           dbusHelper.sendMessageForResponse(kCallTimeoutMs, out, false);
 }
 
 bool GConfDatabaseHelper::allDirs(std::string directory, std::vector<std::string>& directories) {
-    if (!startCall("AllDirs", "Failed to create a D-Bus message to get all directories from the database!")) {
-        return false;
-    }
-    if (!dbusHelper.addStringArg(directory)) {
-        log()->logError("Failed to add the base path to the request to get all directories in the database!");
-        return false;
-    }
-    return dbusHelper.sendMessageForStringArrayResult(kCallTimeoutMs, directories);
+    return startCall("AllDirs", "Failed to create a D-Bus message to get all directories from the database!",
+                     {{directory,
+                       "Failed to add the base path to the request to get all directories in the database!"}}) &&
+           dbusHelper.sendMessageForStringArrayResult(kCallTimeoutMs, directories);
 }
 
 bool GConfDatabaseHelper::setSchema(std::string key, std::string schemaKey) {
-    if (!startCall("SetSchema", "Failed to create a D-Bus message to set the schema for a database key!")) {
-        return false;
-    }
-    if (!dbusHelper.addStringArg(key)) {
-        log()->logError("Failed to add the key to the request to set the schema for a database key!");
-        return false;
-    }
-    if (!dbusHelper.addStringArg(schemaKey)) {
-        log()->logError("Failed to add the schema path to the request to set the schema for a database key!");
-        return false;
-    }
-    return dbusHelper.sendMessageForSuccessFailure(kCallTimeoutMs);
+    return startCall("SetSchema", "Failed to create a D-Bus message to set the schema for a database key!",
+                     {{key, "Failed to add the key to the request to set the schema for a database key!"},
+                      {schemaKey, "Failed to add the schema path to the request to set the schema for a database key!"}}) &&
+           dbusHelper.sendMessageForSuccessFailure(kCallTimeoutMs);
 }
 
 bool GConfDatabaseHelper::suggestSync() {
-    if (!startCall("SuggestSync", "Failed to create a D-Bus message to suggest that GConf sync the database!")) {
-        return false;
-    }
-    return dbusHelper.sendMessageForSuccessFailure(kCallTimeoutMs);
+    return startCall("SuggestSync", "Failed to create a D-Bus message to suggest that GConf sync the database!", {}) &&
+           dbusHelper.sendMessageForSuccessFailure(kCallTimeoutMs);
 }
 
 // ---- Value builders ----
@@ -255,29 +214,31 @@ Variant* GConfDatabaseHelper::getInnerValueArrayFromExtendedLookup(Variant* repl
     return value;
 }
 
-bool GConfDatabaseHelper::lookUpTyped(const std::string& key, Variant** tree, int& type, Variant** value) {
-    if (!lookupExtended(key, true, tree)) {
+bool GConfDatabaseHelper::lookUpTyped(const std::string& key, std::unique_ptr<Variant>& tree, int& type,
+                                      Variant*& value) {
+    if (!checkGConfServiceRunning()) return false;
+    Variant* reply = nullptr;
+    const bool found = lookupExtended(key, true, &reply);
+    tree.reset(reply);
+    if (!found) {
         log()->logError("Unable to look up the key/path : " + key);
         return false;
     }
-    *value = getInnerValueArrayFromExtendedLookup(*tree);
-    if (*value == nullptr) return false;
+    value = getInnerValueArrayFromExtendedLookup(tree.get());
+    if (value == nullptr) return false;
     // A value is received as an array of its members; the first is the type number.
-    if (!(*value)->isArray() || (*value)->getArrayLength() == 0) {
+    if (!value->isArray() || value->getArrayLength() == 0) {
         log()->logError("The value of the key '" + key + "' wasn't a GConf value!");
         return false;
     }
-    return getInt32FromVariantResult((*value)->getFromArrayIndex(0), type);
+    return getInt32FromVariantResult(value->getFromArrayIndex(0), type);
 }
 
 bool GConfDatabaseHelper::getInteger(std::string key, int& value) {
-    if (!checkGConfServiceRunning()) return false;
-    Variant* raw = nullptr;
+    std::unique_ptr<Variant> tree;
     int type = TYPE_INVALID;
     Variant* node = nullptr;
-    bool found = lookUpTyped(key, &raw, type, &node);
-    std::unique_ptr<Variant> tree(raw);
-    if (!found) return false;
+    if (!lookUpTyped(key, tree, type, node)) return false;
     if (type == TYPE_INVALID) {
         log()->logDebug("No integer value was returned.");
         value = -1;
@@ -291,13 +252,10 @@ bool GConfDatabaseHelper::getInteger(std::string key, int& value) {
 }
 
 bool GConfDatabaseHelper::getString(std::string key, std::string& value) {
-    if (!checkGConfServiceRunning()) return false;
-    Variant* raw = nullptr;
+    std::unique_ptr<Variant> tree;
     int type = TYPE_INVALID;
     Variant* node = nullptr;
-    bool found = lookUpTyped(key, &raw, type, &node);
-    std::unique_ptr<Variant> tree(raw);
-    if (!found) return false;
+    if (!lookUpTyped(key, tree, type, node)) return false;
     if (type == TYPE_INVALID) {
         log()->logDebug("The key '" + key + "' is currently unset.");
         value.clear();
@@ -311,13 +269,10 @@ bool GConfDatabaseHelper::getString(std::string key, std::string& value) {
 }
 
 bool GConfDatabaseHelper::getBoolean(std::string key, bool& value) {
-    if (!checkGConfServiceRunning()) return false;
-    Variant* raw = nullptr;
+    std::unique_ptr<Variant> tree;
     int type = TYPE_INVALID;
     Variant* node = nullptr;
-    bool found = lookUpTyped(key, &raw, type, &node);
-    std::unique_ptr<Variant> tree(raw);
-    if (!found) return false;
+    if (!lookUpTyped(key, tree, type, node)) return false;
     if (type != TYPE_BOOL) {
         log()->logError(wrongTypeLine(key, "a boolean", type));
         return false;
@@ -326,17 +281,11 @@ bool GConfDatabaseHelper::getBoolean(std::string key, bool& value) {
 }
 
 bool GConfDatabaseHelper::getStringArray(std::string key, std::vector<std::string>& values) {
-    if (!checkGConfServiceRunning()) {
-        values.clear();
-        return false;
-    }
     values.clear();
-    Variant* raw = nullptr;
+    std::unique_ptr<Variant> tree;
     int type = TYPE_INVALID;
     Variant* node = nullptr;
-    bool found = lookUpTyped(key, &raw, type, &node);
-    std::unique_ptr<Variant> tree(raw);
-    if (!found) return false;
+    if (!lookUpTyped(key, tree, type, node)) return false;
     if (type == TYPE_INVALID) {
         log()->logDebug("There were no entries returned in the list.");
         return true;

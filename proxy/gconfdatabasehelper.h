@@ -1,6 +1,8 @@
 // Key operations on one GConf database over the session bus.
 #pragma once
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,10 +63,16 @@ public:
     bool setStringArray(std::string key, std::vector<std::string> values);
 
 private:
-    // Service check and a new call of method on the database object; false after its lines.
-    bool startCall(const char* method, const char* createError);
-    // Looks the key up and hands out its GConf type and value node; the reply stays in tree.
-    bool lookUpTyped(const std::string& key, Variant** tree, int& type, Variant** value);
+    struct StringArgument {
+        std::string value;
+        const char* error;  // logged when it cannot be added
+    };
+    // Service check and a new call of method on the database object with its string arguments;
+    // false after its lines.
+    bool startCall(const char* method, const char* createError, std::initializer_list<StringArgument> arguments);
+    // Service check and look-up of the key; hands out its GConf type and value node, which
+    // belongs to the reply kept in tree.
+    bool lookUpTyped(const std::string& key, std::unique_ptr<Variant>& tree, int& type, Variant*& value);
     bool setValue(const std::string& key, Variant* value);
 
     std::string mLocale;
