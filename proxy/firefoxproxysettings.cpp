@@ -240,6 +240,14 @@ bool FirefoxProxySettings::firstProfileValue(const char* description, const char
         log()->logDebug(noValue);
         return false;
     }
+    // Every profile is compared with what the setting wants through this one value: profiles
+    // that disagree must not pass as the first one's value.
+    for (const std::string& other : values) {
+        if (other != values.front()) {
+            log()->logDebug(std::string("The Firefox profiles hold different values for the ") + description + ".");
+            return false;
+        }
+    }
     value = values.front();
     return true;
 }

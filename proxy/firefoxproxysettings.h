@@ -11,7 +11,7 @@ namespace nrv {
 
 // The network.proxy preferences in the prefs.js of each profile named in profiles.ini. The
 // type is read from every profile and combined (101 when they disagree, 100 when none sets
-// it); port, server and URL are read from the first profile. Every change is written to every
+// it); port, server and URL are answered only when every profile holds the same. Every change is written to every
 // profile, after the user's running Firefox has been stopped. User name, password and ignored
 // hosts are not kept here.
 class FirefoxProxySettings : public ProxySettingsBase {
@@ -57,7 +57,8 @@ private:
                           const char* failedLine);
     // Stops Firefox, removes the preferences from the profile selected last and writes it.
     bool removeFromSelected(const std::vector<std::pair<const char*, const char*>>& preferences);
-    // The first profile's value of preference; false when nothing could be read.
+    // The value of preference that every profile holds; false when nothing could be read or the
+    // profiles disagree.
     bool firstProfileValue(const char* description, const char* preference, std::string& value, const char* noValue);
     // Position of the profile's section among all sections of profiles.ini.
     int sectionIndex(const std::string& profile);

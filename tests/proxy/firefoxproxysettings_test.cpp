@@ -134,6 +134,25 @@ TEST_F(FirefoxStore, ServerPortAndUrlGoToEveryProfile) {
     EXPECT_NE(readFile(files[0]).find("http_port"), std::string::npos);
 }
 
+TEST_F(FirefoxStore, ProfilesThatDisagreeOnAValueGiveNone) {
+    FirefoxProxySettings store(nullptr);
+    ASSERT_TRUE(store.setProxyServerAddress("proxy.example.org"));
+    ASSERT_TRUE(store.setProxyPort(3128));
+    std::ofstream(files[2], std::ios::binary) << "user_pref(\"network.proxy.http\", \"other.example.org\");\n"
+                                                 "user_pref(\"network.proxy.http_port\", 3128);\n";
+    std::ofstream(files[1], std::ios::binary) << "user_pref(\"network.proxy.http\", \"proxy.example.org\");\n"
+                                                 "user_pref(\"network.proxy.http_port\", 8080);\n";
+    std::string host = "kept";
+    int port = 7;
+    EXPECT_FALSE(store.getProxyServerAddress(host));
+    EXPECT_FALSE(store.getProxyPort(port));
+    EXPECT_EQ(host, "kept");
+    EXPECT_EQ(port, 7);
+    std::string url;
+    ASSERT_TRUE(store.getAutomaticProxyUrl(url));  // absent everywhere: the same empty value
+    EXPECT_EQ(url, "");
+}
+
 TEST_F(FirefoxStore, AProfileWhoseDirectoryIsGoneStopsTheChange) {
     CapturedLog log;
     nrvtest::run("rm -rf " + nrvtest::shellWord(home.firefox + "b.default"));

@@ -128,6 +128,17 @@ TEST_F(HttpProxySession, RequiredValuesReadAsTheirLeadingNumber) {
     EXPECT_EQ(handler("3", "http://WPAD.example.org/a.pac")->settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
 }
 
+TEST_F(HttpProxySession, AProfileBeyondTheFirstWithAnotherServerIsFixed) {
+    ASSERT_EQ(handler("2", "proxy.example.org:3128")->fixSetting(), nrv::SETTING_RESULT_FIXED);
+    ASSERT_EQ(handler("2", "proxy.example.org:3128")->settingNeedsToBeFixed(), nrv::SETTING_RESULT_OK);
+    std::ofstream(prefs[1], std::ios::binary) << "user_pref(\"network.proxy.http\", \"old.example.org\");\n"
+                                                 "user_pref(\"network.proxy.http_port\", 3128);\n"
+                                                 "user_pref(\"network.proxy.type\", 1);\n";
+    EXPECT_EQ(handler("2", "proxy.example.org:3128")->settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
+    ASSERT_EQ(handler("2", "proxy.example.org:3128")->fixSetting(), nrv::SETTING_RESULT_FIXED);
+    EXPECT_EQ(handler("2", "proxy.example.org:3128")->settingNeedsToBeFixed(), nrv::SETTING_RESULT_OK);
+}
+
 TEST_F(HttpProxySession, APresentStoreThatRefusesMakesTheFixFail) {
     run("rm -rf " + nrvtest::shellWord(home.dir.path() + "/b"));
     EXPECT_EQ(handler("2", "proxy.example.org:3128")->fixSetting(), nrv::SETTING_RESULT_NOT_FIXED);
