@@ -1,0 +1,489 @@
+#include "dbus/networkmanagerutils.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <regex>
+
+#include "dbus/dbuscallerhelperbase.h"
+#include "dbus/dbushelper.h"
+#include "dbus/variant.h"
+#include "linux/osfilesystemutils.h"
+#include "nmconfig/networkmanagerconfiguration.h"
+#include "nmconfig/networkmanagerconfiguration80211wireless.h"
+#include "nmconfig/networkmanagerconfiguration8021x.h"
+#include "nmconfig/networkmanagerconfiguration8023ethernet.h"
+#include "nmconfig/networkmanagerconfigurationconnection.h"
+#include "os/networkinterfacedata.h"
+#include "os/ssiddata.h"
+#include "util/logger.h"
+#include "util/stringtools.h"
+#include "worker/runtimedata.h"
+
+namespace nrv {
+
+namespace {
+
+Logger* log() { return Logger::getInstance(); }
+
+constexpr const char* kService = "org.freedesktop.NetworkManager";
+constexpr const char* kManagerPath = "/org/freedesktop/NetworkManager";
+constexpr const char* kSettingsPath = "/org/freedesktop/NetworkManager/Settings";
+constexpr const char* kSettingsInterface = "org.freedesktop.NetworkManager.Settings";
+constexpr const char* kConnectionInterface = "org.freedesktop.NetworkManager.Settings.Connection";
+constexpr const char* kDeviceInterface = "org.freedesktop.NetworkManager.Device";
+constexpr int kCallTimeoutMs = 25000;
+constexpr const char* kUnbound = "00:00:00:00:00:00";
+
+// One NetworkManager object for the length of one call, on its own private connection.
+class NetworkManagerObject : public DBusCallerHelperBase {
+public:
+    NetworkManagerObject(RuntimeData* runtimeData, const std::string& path, const char* interface)
+        : DBusCallerHelperBase(runtimeData, nullptr) {
+        serviceName = kService;
+        objectPath = path;
+        dbusInterface = interface;
+    }
+};
+
+}  // namespace
+
+NetworkManagerUtils::NetworkManagerUtils(RuntimeData* runtimeData) : runtimeData(runtimeData) {}
+
+// ---- The NetworkManager calls ----
+
+bool NetworkManagerUtils::listConnections(std::vector<std::string>& paths) {
+    paths.clear();
+    NetworkManagerObject settings(runtimeData, kSettingsPath, kSettingsInterface);
+    return settings.buildSystemDBusMessage("ListConnections") &&
+           settings.getDBusHelper()->sendMessageForStringArrayResult(kCallTimeoutMs, paths);
+}
+
+NetworkManagerConfiguration* NetworkManagerUtils::readProfile(const std::string& path) {
+    NetworkManagerObject connection(runtimeData, path, kConnectionInterface);
+    Variant* raw = nullptr;
+    if (!connection.buildSystemDBusMessage("GetSettings") ||
+        !connection.getDBusHelper()->sendMessageForResponse(kCallTimeoutMs, &raw, false)) {
+        log()->logError("Unable to get the settings of the connection at : " + path);
+        return nullptr;
+    }
+    std::unique_ptr<Variant> reply(raw);
+    std::unique_ptr<NetworkManagerConfiguration> configuration(new NetworkManagerConfiguration(runtimeData));
+    if (!reply || !configuration->buildFromVariant(reply->getFromArrayIndex(0))) {
+        log()->logError("Unable to read the settings of the connection at : " + path);
+        return nullptr;
+    }
+    return configuration.release();
+}
+
+bool NetworkManagerUtils::deleteProfile(const std::string& path) {
+    NetworkManagerObject connection(runtimeData, path, kConnectionInterface);
+    return connection.buildSystemDBusMessage("Delete") &&
+           connection.getDBusHelper()->sendMessageForSuccessFailure(kCallTimeoutMs);
+}
+
+bool NetworkManagerUtils::readVersion(std::string& version) {
+    NetworkManagerObject manager(runtimeData, kManagerPath, kService);
+    return manager.getStringResultFromSystemProperty("Version", version);
+}
+
+bool NetworkManagerUtils::readAvailableConnections(const std::string& devicePath, std::vector<std::string>& paths) {
+    NetworkManagerObject device(runtimeData, devicePath, kDeviceInterface);
+    return device.getStringArrayResultFromSystemProperty("AvailableConnections", paths);
+}
+
+std::string NetworkManagerUtils::selectedInterfaceName() {
+    NetworkInterfaceData* selected = runtimeData != nullptr ? runtimeData->getSelectedInterface() : nullptr;
+    return selected != nullptr ? selected->interfaceName : std::string();
+}
+
+// ---- Priority ----
+
+int NetworkManagerUtils::getHighestNetworkPriorityValue() {
+    std::vector<std::string> paths;
+    if (!listConnections(paths)) {
+        log()->logError("Unable to get the list of all network configurations!");
+        return -1;
+    }
+    log()->logDebug("There are " + std::to_string(paths.size()) + " connection(s) in our list...");
+    int highest = -1;
+    for (const std::string& path : paths) {
+        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(path));
+        if (!configuration || configuration->getConnection() == nullptr) continue;
+        highest = std::max(highest, configuration->getConnection()->getAutoconnectPriority());
+    }
+    log()->logDebug("The highest priority for a configured network is : " + std::to_string(highest));
+    return highest + 1;
+}
+
+// ---- Files a profile names ----
+
+bool NetworkManagerUtils::getPathFromBlobString(std::string reference, std::string& path) {
+    if (StringTools::stringIsEmpty(reference)) return false;
+    if (!StringTools::startsWith(reference, "file://")) return false;
+    path = reference.substr(7);
+    return true;
+}
+
+bool NetworkManagerUtils::isOwnCertificateFile(const std::string& path, const std::string& certificateDirectory) {
+    // The names the certificate store gives its files: kind, store, network name, ".pem".
+    static const std::regex kOwnName("(PKEY_|USERCERT_|CA_)(USTORE_|SSTORE_)[^/]+\\.pem");
+    OsFileSystemUtils files;
+    const std::string directory = files.getAbsolutePath(certificateDirectory);
+    const std::string parent = files.getAbsolutePath(StringTools::getPathWithoutFilename(path));
+    const std::string name = StringTools::getFilenameFromPath(path);
+    // Both sides resolved, so that "..", doubled slashes or a linked directory cannot lead out.
+    return !directory.empty() && parent == directory && std::regex_match(name, kOwnName);
+}
+
+bool NetworkManagerUtils::deleteBlobFile(std::string reference) {
+    if (runtimeData == nullptr) {
+        log()->logError("The runtime data is invalid in deleteBlobFile()!");
+        return false;
+    }
+    std::string path;
+    if (!getPathFromBlobString(reference, path)) return true;
+    log()->logDebug("The blob file is located at : " + path);
+    OsFileSystemUtils files;
+    if (!files.fileExists(path)) {
+        log()->logDebug("The blob file doesn't exist.  Ignoring it.");
+        return true;
+    }
+    // A stored profile is outside input: it may name any file the user can delete, such as a
+    // certificate the user keeps elsewhere. Only the program's own files go with the profile.
+    const std::string home = files.getHomeDirectory();
+    if (StringTools::stringIsEmpty(home) || !isOwnCertificateFile(path, home + ".certificates/")) {
+        log()->logWarning("Keeping the file at : " + path + "  It isn't one of the certificate files this program installs.");
+        return true;
+    }
+    if (files.deleteFile(path)) {
+        log()->logDebug("The blob file was deleted.");
+    } else {
+        log()->logWarning("Failed to delete the blob file at : " + path);
+    }
+    return true;
+}
+
+bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(NetworkManagerConfiguration* configuration) {
+    if (configuration == nullptr) {
+        log()->logError(
+            "No configuration object was provided while attempting to delete files related to conflicting connections.");
+        return false;
+    }
+    NetworkManagerConfiguration8021X* dot1x = configuration->get8021X();
+    if (dot1x == nullptr) {
+        log()->logDebug(
+            "The connection doesn't appear to be an 802.1X connection.  Won't attempt to delete certificates that won't "
+            "be there!");
+        return true;
+    }
+    const struct {
+        std::string reference;
+        const char* failure;
+    } files[] = {
+        {dot1x->getPrivateKeyPath(), "There was an error removing the old private key file!"},
+        {dot1x->getClientCertPath(), "There was an error removing the user certificate file!"},
+        {dot1x->getCaPath(), "There was an error removing the CA certificate(s) file!"},
+    };
+    for (const auto& file : files) {
+        if (!deleteBlobFile(file.reference)) {
+            log()->logError(file.failure);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(std::string path) {
+    if (path.empty()) {
+        log()->logError("The connection path provided to deleteConfigurationRelatedFilesForConnection() was empty!");
+        return false;
+    }
+    std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(path));
+    if (!configuration) {
+        log()->logError("Failed to get the settings for connection path : " + path);
+        return false;
+    }
+    return deleteConfigurationRelatedFilesForConnection(configuration.get());
+}
+
+// ---- Version ----
+
+bool NetworkManagerUtils::networkManagerIsNewerThan(std::string version) {
+    if (StringTools::stringIsEmpty(version)) {
+        log()->logError("The Network Manager version provided to compare against was empty!");
+        return false;
+    }
+    std::string running;
+    if (!readVersion(running)) {
+        log()->logError(
+            "Unable to determine the current version of Network Manager while attempting to compare it to another "
+            "version number!");
+        return false;
+    }
+    // True when the given version is newer than or equal to the running one: callers ask
+    // whether NetworkManager is still at most that old. Parts compare as numbers (0.9.10 > 0.9.4).
+    return StringTools::compareVersionNumbers(version, running) >= 0;
+}
+
+// ---- Reading single profiles ----
+
+NetworkManagerConfiguration* NetworkManagerUtils::getConfigurationByConnectionPath(std::string path, bool logAsError) {
+    NetworkManagerConfiguration* configuration = readProfile(path);
+    if (configuration == nullptr) {
+        const std::string line =
+            "Unable to read the current configuration in use for interface '" + selectedInterfaceName() + "'!";
+        if (logAsError) {
+            log()->logError(line);
+        } else {
+            log()->logDebug(line);
+        }
+    }
+    return configuration;
+}
+
+bool NetworkManagerUtils::getSsidInfoFromConnectionPath(std::string path, SsidData& ssid, bool logAsError) {
+    if (path.empty()) {
+        log()->logError("No connection path was provided while attempting to get SSID information from a connection path!");
+        return false;
+    }
+    std::unique_ptr<NetworkManagerConfiguration> configuration(getConfigurationByConnectionPath(path, logAsError));
+    if (!configuration) return false;
+    if (configuration->get80211Wireless() == nullptr) {
+        const std::string line = "There does not appear to be a valid wireless configuration tied to interface '" +
+                                 selectedInterfaceName() + "'!";
+        if (logAsError) {
+            log()->logError(line);
+        } else {
+            log()->logDebug(line);
+        }
+        return false;
+    }
+    ssid = configuration->get80211Wireless()->getSsid();
+    return true;
+}
+
+bool NetworkManagerUtils::configurationPathIsValid(std::string path) {
+    if (path.empty()) {
+        log()->logError("No path was given to find in configurationPathIsValid()!");
+        return false;
+    }
+    std::vector<std::string> paths;
+    if (!listConnections(paths)) {
+        log()->logError("Unable to get the list of all network configurations while checking the validity of a path!");
+        return false;
+    }
+    for (const std::string& candidate : paths) {
+        if (candidate == path) {
+            log()->logDebug("The connection path '" + path + "' is valid!");
+            return true;
+        }
+    }
+    log()->logDebug("The connection path '" + path + "' is *NOT* valid!");
+    return false;
+}
+
+// ---- By name ----
+
+namespace {
+
+// Walks every stored profile with a connection section; keep returns true when it took the
+// container over.
+template <typename Keep>
+bool eachNamedProfile(const std::vector<std::string>& paths,
+                      const std::function<NetworkManagerConfiguration*(const std::string&)>& read, Keep keep) {
+    for (const std::string& path : paths) {
+        std::unique_ptr<NetworkManagerConfiguration> configuration(read(path));
+        if (!configuration || configuration->getConnection() == nullptr) continue;
+        if (keep(path, configuration.get())) configuration.release();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool NetworkManagerUtils::getAllConnectionsWithName(std::string name, std::vector<std::string>& paths) {
+    if (StringTools::stringIsEmpty(name)) {
+        log()->logError("No connection name was given to find in getAllConnectionsWithName()!");
+        return false;
+    }
+    paths.clear();
+    std::vector<std::string> all;
+    if (!listConnections(all)) {
+        log()->logError("Unable to get the list of all network configurations!");
+        return false;
+    }
+    log()->logDebug("There are " + std::to_string(all.size()) + " connection(s) in our list...");
+    return eachNamedProfile(all, [this](const std::string& p) { return readProfile(p); },
+                            [&](const std::string& path, NetworkManagerConfiguration* configuration) {
+                                if (configuration->getConnection()->getId() == name) paths.push_back(path);
+                                return false;
+                            });
+}
+
+bool NetworkManagerUtils::getAllConnectionsWithName(std::string name,
+                                                    std::vector<NetworkManagerConfiguration*>& configurations) {
+    if (StringTools::stringIsEmpty(name)) {
+        log()->logError("No connection name was given to find in getAllConnectionsWithName()!");
+        return false;
+    }
+    configurations.clear();
+    std::vector<std::string> all;
+    if (!listConnections(all)) {
+        log()->logError("Unable to get the list of all network configurations!");
+        return false;
+    }
+    log()->logDebug("There are " + std::to_string(all.size()) + " connection(s) in our list...");
+    return eachNamedProfile(all, [this](const std::string& p) { return readProfile(p); },
+                            [&](const std::string&, NetworkManagerConfiguration* configuration) {
+                                if (configuration->getConnection()->getId() != name) return false;
+                                configurations.push_back(configuration);
+                                return true;
+                            });
+}
+
+bool NetworkManagerUtils::deleteAllConfigurationsWithName(std::string name) {
+    if (StringTools::stringIsEmpty(name)) {
+        log()->logError("The network name to locate was empty in deleteAllConfigurationsWithName()!");
+        return false;
+    }
+    log()->logDebug("Getting all connections with the name : " + name);
+    std::vector<std::string> paths;
+    if (!getAllConnectionsWithName(name, paths)) {
+        log()->logError("Unable to get the list of connections with the name '" + name + "'!");
+        return false;
+    }
+    log()->logDebug("Deleting all connections that conflict.");
+    bool allDeleted = true;
+    for (const std::string& path : paths) {
+        if (!deleteConfigurationRelatedFilesForConnection(path)) {
+            log()->logError("Error cleaning up old connection data for the connection named '" + name + "'!");
+            return false;
+        }
+        if (!deleteProfile(path)) allDeleted = false;
+    }
+    return allDeleted;
+}
+
+// ---- By interface and SSID ----
+
+bool NetworkManagerUtils::getUnboundWirelessConnections(std::string macAddress, std::vector<std::string>& paths) {
+    paths.clear();
+    std::vector<std::string> all;
+    if (!listConnections(all)) {
+        log()->logError("Unable to get all connections from NetworkManager!");
+        return false;
+    }
+    NetworkInterfaceData* selected = runtimeData != nullptr ? runtimeData->getSelectedInterface() : nullptr;
+    const bool wired = selected != nullptr && selected->interfaceType == INTERFACE_TYPE_WIRED;
+    for (const std::string& path : all) {
+        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(path));
+        if (!configuration) {
+            log()->logWarning("Unable to get configuration information for the connection at : " + path);
+            continue;
+        }
+        NetworkManagerDeviceConfigurationBase* binding = nullptr;
+        if (wired) {
+            binding = configuration->get8023Ethernet();
+        } else {
+            binding = configuration->get80211Wireless();
+        }
+        if (binding == nullptr) continue;
+        const std::string bound = StringTools::macAddressToString(binding->getMacAddress());
+        if (bound == kUnbound || bound == macAddress) paths.push_back(path);
+    }
+    return true;
+}
+
+bool NetworkManagerUtils::getConnectionPathListFromSelectedInterface(std::vector<std::string>& paths) {
+    paths.clear();
+    NetworkInterfaceData* selected = runtimeData != nullptr ? runtimeData->getSelectedInterface() : nullptr;
+    if (selected == nullptr) {
+        log()->logError(
+            "Either no interface is selected, or the runtime data is invalid when attempting to get configured SSIDs.");
+        return false;
+    }
+    if (!readAvailableConnections(selected->osSpecificName, paths)) {
+        log()->logError("Unable to list the available configurations for interface '" + selected->interfaceName + "'!");
+        return false;
+    }
+    std::vector<std::string> unbound;
+    if (!getUnboundWirelessConnections(selected->macAddress, unbound)) {
+        log()->logWarning("Unable to gather unbound connections!  The connection list may be incomplete!");
+        return true;
+    }
+    paths.insert(paths.end(), unbound.begin(), unbound.end());
+    return true;
+}
+
+bool NetworkManagerUtils::deleteAllConfigurationsForSsid(SsidData& target) {
+    if (target.isEmpty()) {
+        log()->logError("No SSID was provided that we want to delete all configurations for!");
+        return false;
+    }
+    std::vector<std::string> paths;
+    if (!getConnectionPathListFromSelectedInterface(paths)) {
+        log()->logError("Unable to get the connection path list for the target interface!");
+        return false;
+    }
+    log()->logDebug("There are " + std::to_string(paths.size()) + " connection(s) in our list...");
+    bool result = true;
+    for (const std::string& path : paths) {
+        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(path));
+        if (!configuration || configuration->get80211Wireless() == nullptr) continue;
+        if (!configuration->get80211Wireless()->getSsid().equals(target)) continue;
+        log()->logDebug("Connection path '" + path + "' matches our SSID.  Will attempt to delete it.");
+        if (!deleteConfigurationRelatedFilesForConnection(configuration.get())) {
+            log()->logWarning("Unable to delete related configuration files for connection path : " + path);
+            result = false;
+        }
+        if (!deleteProfile(path)) {
+            log()->logWarning("Unable to delete a conflicting SSID connection!  Your connection may not work properly!");
+            result = false;
+        }
+    }
+    return result;
+}
+
+bool NetworkManagerUtils::getConnectionPathFromSsid(SsidData& target, std::string& path) {
+    if (runtimeData == nullptr || runtimeData->getSelectedInterface() == nullptr) {
+        log()->logError("Either no interface is selected, or the runtime data is invalid!");
+        return false;
+    }
+    std::vector<std::string> paths;
+    if (!getConnectionPathListFromSelectedInterface(paths)) {
+        log()->logError("Unable to get the list of available connection paths from the selected interface!");
+        return false;
+    }
+    for (const std::string& candidate : paths) {
+        SsidData stored;
+        if (!getSsidInfoFromConnectionPath(candidate, stored, true)) {
+            log()->logWarning("Failed to get the SSID information from connection path '" + candidate +
+                              "'!  Will attempt to continue anyway!");
+            continue;
+        }
+        if (target.equals(stored)) {
+            log()->logDebug("Found the SSID '" + stored.getSsidAsString() + "' at connection path : " + candidate);
+            path = candidate;
+            return true;
+        }
+    }
+    log()->logDebug("Unable to find a connection path for SSID '" + target.getSsidAsString() + "'!");
+    return false;
+}
+
+// ---- Access points ----
+
+void NetworkManagerUtils::dumpVisibleSsids() {
+    if (runtimeData == nullptr) {
+        log()->logError("Invalid run time data while attempting to get a list of visible SSIDs!");
+        return;
+    }
+    if (runtimeData->getSelectedInterface() == nullptr) {
+        log()->logError("There was no interface selected while attempting to get a list of visible SSIDs!");
+        return;
+    }
+    log()->logDebug("The list of visible SSIDs is not available yet.");
+}
+
+}  // namespace nrv

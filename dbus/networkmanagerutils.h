@@ -1,0 +1,72 @@
+// Algorithms over the whole set of connection profiles stored in NetworkManager.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nrv {
+
+class NetworkManagerConfiguration;
+class RuntimeData;
+class SsidData;
+
+// Next autoconnect priority, look-ups by name, SSID and interface, deletion of conflicting
+// profiles with the certificate and key files they name, the version check and a dump of the
+// visible access points. Stateless apart from the session pointer: every operation makes the
+// D-Bus objects it needs and drops them on return. Worker thread only.
+class NetworkManagerUtils {
+public:
+    explicit NetworkManagerUtils(RuntimeData* runtimeData);
+
+    // The priority for a new profile: one above the highest stored (0 or more); -1 when the
+    // profile list cannot be read.
+    int getHighestNetworkPriorityValue();
+
+    // True when the reference is "file://" + path; path receives what follows.
+    static bool getPathFromBlobString(std::string reference, std::string& path);
+    // Deletes the file a stored profile names, when it is one of the program's own certificate
+    // or key files; any other file is kept with a warning. False only without a session.
+    bool deleteBlobFile(std::string reference);
+
+    // True when the running NetworkManager is the given version or older.
+    bool networkManagerIsNewerThan(std::string version);
+
+    // A new container owned by the caller; null (logged at error or debug level) on failure.
+    NetworkManagerConfiguration* getConfigurationByConnectionPath(std::string path, bool logAsError);
+    bool getSsidInfoFromConnectionPath(std::string path, SsidData& ssid, bool logAsError);
+
+    bool deleteConfigurationRelatedFilesForConnection(NetworkManagerConfiguration* configuration);
+    bool deleteConfigurationRelatedFilesForConnection(std::string path);
+
+    void dumpVisibleSsids();
+    bool configurationPathIsValid(std::string path);
+
+    bool getAllConnectionsWithName(std::string name, std::vector<std::string>& paths);
+    // The containers belong to the caller.
+    bool getAllConnectionsWithName(std::string name, std::vector<NetworkManagerConfiguration*>& configurations);
+    bool deleteAllConfigurationsWithName(std::string name);
+
+    bool getUnboundWirelessConnections(std::string macAddress, std::vector<std::string>& paths);
+    bool getConnectionPathListFromSelectedInterface(std::vector<std::string>& paths);
+    bool deleteAllConfigurationsForSsid(SsidData& target);
+    bool getConnectionPathFromSsid(SsidData& target, std::string& path);
+
+    // Whether a file a stored profile names is one of the program's own: a "PKEY_", "USERCERT_" or
+    // "CA_" PEM file directly inside the certificate directory.
+    static bool isOwnCertificateFile(const std::string& path, const std::string& certificateDirectory);
+
+private:
+    // The NetworkManager calls this class makes, in one place.
+    bool listConnections(std::vector<std::string>& paths);
+    // A new container of the stored profile, or null after a logged line.
+    NetworkManagerConfiguration* readProfile(const std::string& path);
+    bool deleteProfile(const std::string& path);
+    bool readVersion(std::string& version);
+    bool readAvailableConnections(const std::string& devicePath, std::vector<std::string>& paths);
+
+    std::string selectedInterfaceName();
+
+    RuntimeData* runtimeData;
+};
+
+}  // namespace nrv
