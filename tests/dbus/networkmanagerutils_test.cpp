@@ -86,6 +86,7 @@ protected:
         record.osSpecificName = devicePath;
         record.macAddress = mac;
         record.interfaceType = type;
+        delete runtime.getSelectedInterface();  // the session leaves a replaced selection to its caller
         runtime.setSelectedInterface(&record);
     }
 
