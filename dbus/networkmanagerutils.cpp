@@ -5,8 +5,12 @@
 #include <memory>
 #include <regex>
 
-#include "dbus/dbuscallerhelperbase.h"
-#include "dbus/dbushelper.h"
+#include "dbus/networkmanageraccesspoint.h"
+#include "dbus/networkmanagerdevicehelper.h"
+#include "dbus/networkmanagerdevicewirelesshelper.h"
+#include "dbus/networkmanagerhelper.h"
+#include "dbus/networkmanagersettingsconnectionhelper.h"
+#include "dbus/networkmanagersettingshelper.h"
 #include "dbus/variant.h"
 #include "linux/osfilesystemutils.h"
 #include "nmconfig/networkmanagerconfiguration.h"
@@ -26,25 +30,7 @@ namespace {
 
 Logger* log() { return Logger::getInstance(); }
 
-constexpr const char* kService = "org.freedesktop.NetworkManager";
-constexpr const char* kManagerPath = "/org/freedesktop/NetworkManager";
-constexpr const char* kSettingsPath = "/org/freedesktop/NetworkManager/Settings";
-constexpr const char* kSettingsInterface = "org.freedesktop.NetworkManager.Settings";
-constexpr const char* kConnectionInterface = "org.freedesktop.NetworkManager.Settings.Connection";
-constexpr const char* kDeviceInterface = "org.freedesktop.NetworkManager.Device";
-constexpr int kCallTimeoutMs = 25000;
 constexpr const char* kUnbound = "00:00:00:00:00:00";
-
-// One NetworkManager object for the length of one call, on its own private connection.
-class NetworkManagerObject : public DBusCallerHelperBase {
-public:
-    NetworkManagerObject(RuntimeData* runtimeData, const std::string& path, const char* interface)
-        : DBusCallerHelperBase(runtimeData, nullptr) {
-        serviceName = kService;
-        objectPath = path;
-        dbusInterface = interface;
-    }
-};
 
 }  // namespace
 
@@ -53,43 +39,22 @@ NetworkManagerUtils::NetworkManagerUtils(RuntimeData* runtimeData) : runtimeData
 // ---- The NetworkManager calls ----
 
 bool NetworkManagerUtils::listConnections(std::vector<std::string>& paths) {
-    paths.clear();
-    NetworkManagerObject settings(runtimeData, kSettingsPath, kSettingsInterface);
-    return settings.buildSystemDBusMessage("ListConnections") &&
-           settings.getDBusHelper()->sendMessageForStringArrayResult(kCallTimeoutMs, paths);
+    NetworkManagerSettingsHelper settings(runtimeData);
+    return settings.listConnections(paths);
 }
 
-NetworkManagerConfiguration* NetworkManagerUtils::readProfile(const std::string& path) {
-    NetworkManagerObject connection(runtimeData, path, kConnectionInterface);
+NetworkManagerConfiguration* NetworkManagerUtils::readProfile(NetworkManagerSettingsConnectionHelper& profiles,
+                                                              const std::string& path) {
+    profiles.setConnectionPath(path);
     Variant* raw = nullptr;
-    if (!connection.buildSystemDBusMessage("GetSettings") ||
-        !connection.getDBusHelper()->sendMessageForResponse(kCallTimeoutMs, &raw, false)) {
-        log()->logError("Unable to get the settings of the connection at : " + path);
-        return nullptr;
-    }
-    std::unique_ptr<Variant> reply(raw);
+    if (!profiles.getSettings(&raw)) return nullptr;  // the proxy has logged why
+    std::unique_ptr<Variant> settings(raw);
     std::unique_ptr<NetworkManagerConfiguration> configuration(new NetworkManagerConfiguration(runtimeData));
-    if (!reply || !configuration->buildFromVariant(reply->getFromArrayIndex(0))) {
+    if (!configuration->buildFromVariant(settings.get())) {
         log()->logError("Unable to read the settings of the connection at : " + path);
         return nullptr;
     }
     return configuration.release();
-}
-
-bool NetworkManagerUtils::deleteProfile(const std::string& path) {
-    NetworkManagerObject connection(runtimeData, path, kConnectionInterface);
-    return connection.buildSystemDBusMessage("Delete") &&
-           connection.getDBusHelper()->sendMessageForSuccessFailure(kCallTimeoutMs);
-}
-
-bool NetworkManagerUtils::readVersion(std::string& version) {
-    NetworkManagerObject manager(runtimeData, kManagerPath, kService);
-    return manager.getStringResultFromSystemProperty("Version", version);
-}
-
-bool NetworkManagerUtils::readAvailableConnections(const std::string& devicePath, std::vector<std::string>& paths) {
-    NetworkManagerObject device(runtimeData, devicePath, kDeviceInterface);
-    return device.getStringArrayResultFromSystemProperty("AvailableConnections", paths);
 }
 
 std::string NetworkManagerUtils::selectedInterfaceName() {
@@ -107,8 +72,9 @@ int NetworkManagerUtils::getHighestNetworkPriorityValue() {
     }
     log()->logDebug("There are " + std::to_string(paths.size()) + " connection(s) in our list...");
     int highest = -1;
+    NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const std::string& path : paths) {
-        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(path));
+        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
         if (!configuration || configuration->getConnection() == nullptr) continue;
         highest = std::max(highest, configuration->getConnection()->getAutoconnectPriority());
     }
@@ -199,7 +165,8 @@ bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(std::stri
         log()->logError("The connection path provided to deleteConfigurationRelatedFilesForConnection() was empty!");
         return false;
     }
-    std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(path));
+    NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
+    std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
     if (!configuration) {
         log()->logError("Failed to get the settings for connection path : " + path);
         return false;
@@ -215,7 +182,8 @@ bool NetworkManagerUtils::networkManagerIsNewerThan(std::string version) {
         return false;
     }
     std::string running;
-    if (!readVersion(running)) {
+    NetworkManagerHelper manager(runtimeData);
+    if (!manager.getVersion(running)) {
         log()->logError(
             "Unable to determine the current version of Network Manager while attempting to compare it to another "
             "version number!");
@@ -229,7 +197,8 @@ bool NetworkManagerUtils::networkManagerIsNewerThan(std::string version) {
 // ---- Reading single profiles ----
 
 NetworkManagerConfiguration* NetworkManagerUtils::getConfigurationByConnectionPath(std::string path, bool logAsError) {
-    NetworkManagerConfiguration* configuration = readProfile(path);
+    NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
+    NetworkManagerConfiguration* configuration = readProfile(profiles, path);
     if (configuration == nullptr) {
         const std::string line =
             "Unable to read the current configuration in use for interface '" + selectedInterfaceName() + "'!";
@@ -285,61 +254,47 @@ bool NetworkManagerUtils::configurationPathIsValid(std::string path) {
 
 // ---- By name ----
 
-namespace {
-
-// Walks every stored profile with a connection section; keep returns true when it took the
-// container over.
-template <typename Keep>
-bool eachNamedProfile(const std::vector<std::string>& paths,
-                      const std::function<NetworkManagerConfiguration*(const std::string&)>& read, Keep keep) {
-    for (const std::string& path : paths) {
-        std::unique_ptr<NetworkManagerConfiguration> configuration(read(path));
+bool NetworkManagerUtils::collectByName(
+    const std::string& name, const std::function<void()>& clearOutput,
+    const std::function<bool(const std::string&, NetworkManagerConfiguration*)>& take) {
+    if (StringTools::stringIsEmpty(name)) {
+        log()->logError("No connection name was given to find in getAllConnectionsWithName()!");
+        return false;
+    }
+    clearOutput();
+    std::vector<std::string> all;
+    if (!listConnections(all)) {
+        log()->logError("Unable to get the list of all network configurations!");
+        return false;
+    }
+    log()->logDebug("There are " + std::to_string(all.size()) + " connection(s) in our list...");
+    NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
+    for (const std::string& path : all) {
+        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
         if (!configuration || configuration->getConnection() == nullptr) continue;
-        if (keep(path, configuration.get())) configuration.release();
+        // Byte for byte: "Office" is neither "office" nor "Office ".
+        if (configuration->getConnection()->getId() != name) continue;
+        if (take(path, configuration.get())) configuration.release();
     }
     return true;
 }
 
-}  // namespace
-
 bool NetworkManagerUtils::getAllConnectionsWithName(std::string name, std::vector<std::string>& paths) {
-    if (StringTools::stringIsEmpty(name)) {
-        log()->logError("No connection name was given to find in getAllConnectionsWithName()!");
-        return false;
-    }
-    paths.clear();
-    std::vector<std::string> all;
-    if (!listConnections(all)) {
-        log()->logError("Unable to get the list of all network configurations!");
-        return false;
-    }
-    log()->logDebug("There are " + std::to_string(all.size()) + " connection(s) in our list...");
-    return eachNamedProfile(all, [this](const std::string& p) { return readProfile(p); },
-                            [&](const std::string& path, NetworkManagerConfiguration* configuration) {
-                                if (configuration->getConnection()->getId() == name) paths.push_back(path);
-                                return false;
-                            });
+    return collectByName(name, [&] { paths.clear(); },
+                         [&](const std::string& path, NetworkManagerConfiguration*) {
+                             paths.push_back(path);
+                             return false;
+                         });
 }
 
 bool NetworkManagerUtils::getAllConnectionsWithName(std::string name,
                                                     std::vector<NetworkManagerConfiguration*>& configurations) {
-    if (StringTools::stringIsEmpty(name)) {
-        log()->logError("No connection name was given to find in getAllConnectionsWithName()!");
-        return false;
-    }
-    configurations.clear();
-    std::vector<std::string> all;
-    if (!listConnections(all)) {
-        log()->logError("Unable to get the list of all network configurations!");
-        return false;
-    }
-    log()->logDebug("There are " + std::to_string(all.size()) + " connection(s) in our list...");
-    return eachNamedProfile(all, [this](const std::string& p) { return readProfile(p); },
-                            [&](const std::string&, NetworkManagerConfiguration* configuration) {
-                                if (configuration->getConnection()->getId() != name) return false;
-                                configurations.push_back(configuration);
-                                return true;
-                            });
+    // The list is emptied without deleting what it held: those containers are the caller's.
+    return collectByName(name, [&] { configurations.clear(); },
+                         [&](const std::string&, NetworkManagerConfiguration* configuration) {
+                             configurations.push_back(configuration);
+                             return true;
+                         });
 }
 
 bool NetworkManagerUtils::deleteAllConfigurationsWithName(std::string name) {
@@ -355,12 +310,14 @@ bool NetworkManagerUtils::deleteAllConfigurationsWithName(std::string name) {
     }
     log()->logDebug("Deleting all connections that conflict.");
     bool allDeleted = true;
+    NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const std::string& path : paths) {
         if (!deleteConfigurationRelatedFilesForConnection(path)) {
             log()->logError("Error cleaning up old connection data for the connection named '" + name + "'!");
             return false;
         }
-        if (!deleteProfile(path)) allDeleted = false;
+        profiles.setConnectionPath(path);
+        if (!profiles.deleteConnection()) allDeleted = false;
     }
     return allDeleted;
 }
@@ -376,8 +333,9 @@ bool NetworkManagerUtils::getUnboundWirelessConnections(std::string macAddress, 
     }
     NetworkInterfaceData* selected = runtimeData != nullptr ? runtimeData->getSelectedInterface() : nullptr;
     const bool wired = selected != nullptr && selected->interfaceType == INTERFACE_TYPE_WIRED;
+    NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const std::string& path : all) {
-        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(path));
+        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
         if (!configuration) {
             log()->logWarning("Unable to get configuration information for the connection at : " + path);
             continue;
@@ -403,7 +361,8 @@ bool NetworkManagerUtils::getConnectionPathListFromSelectedInterface(std::vector
             "Either no interface is selected, or the runtime data is invalid when attempting to get configured SSIDs.");
         return false;
     }
-    if (!readAvailableConnections(selected->osSpecificName, paths)) {
+    NetworkManagerDeviceHelper device(runtimeData, selected->osSpecificName);
+    if (!device.getAvailableConnections(paths)) {
         log()->logError("Unable to list the available configurations for interface '" + selected->interfaceName + "'!");
         return false;
     }
@@ -428,8 +387,9 @@ bool NetworkManagerUtils::deleteAllConfigurationsForSsid(SsidData& target) {
     }
     log()->logDebug("There are " + std::to_string(paths.size()) + " connection(s) in our list...");
     bool result = true;
+    NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const std::string& path : paths) {
-        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(path));
+        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
         if (!configuration || configuration->get80211Wireless() == nullptr) continue;
         if (!configuration->get80211Wireless()->getSsid().equals(target)) continue;
         log()->logDebug("Connection path '" + path + "' matches our SSID.  Will attempt to delete it.");
@@ -437,7 +397,8 @@ bool NetworkManagerUtils::deleteAllConfigurationsForSsid(SsidData& target) {
             log()->logWarning("Unable to delete related configuration files for connection path : " + path);
             result = false;
         }
-        if (!deleteProfile(path)) {
+        profiles.setConnectionPath(path);
+        if (!profiles.deleteConnection()) {
             log()->logWarning("Unable to delete a conflicting SSID connection!  Your connection may not work properly!");
             result = false;
         }
@@ -483,7 +444,39 @@ void NetworkManagerUtils::dumpVisibleSsids() {
         log()->logError("There was no interface selected while attempting to get a list of visible SSIDs!");
         return;
     }
-    log()->logDebug("The list of visible SSIDs is not available yet.");
+    NetworkManagerDeviceWirelessHelper device(runtimeData, runtimeData->getSelectedInterface()->osSpecificName);
+    std::vector<std::string> accessPoints;
+    if (!device.getAccessPointsVisible(accessPoints)) {
+        log()->logError("Unable to get the list of available access points!");
+        return;
+    }
+    log()->logDebug(" *****  Available SSIDs (" + std::to_string(accessPoints.size()) + " total) *****");
+    NetworkManagerAccessPoint accessPoint(runtimeData, "");
+    for (const std::string& path : accessPoints) {
+        accessPoint.setApPath(path);
+        log()->logDebug("\t----- Available SSID ----- ");
+        SsidData ssid;
+        std::string bssid;
+        unsigned char strength = 0;
+        unsigned int number = 0;
+        if (accessPoint.getSsid(ssid)) log()->logDebug("\t\t          SSID  : " + ssid.getSsidAsString());
+        if (accessPoint.getHwAddress(bssid)) log()->logDebug("\t\t          BSSID : " + bssid);
+        if (accessPoint.getStrength(strength)) log()->logDebug("\t\tSignal Strength : " + std::to_string(strength));
+        if (accessPoint.getFrequency(number)) log()->logDebug("\t\t      Frequency : " + std::to_string(number));
+        if (accessPoint.getFlags(number) && number != 0) {
+            log()->logDebug("\t\t          Flags : " + NetworkManagerAccessPoint::getFlagsAsAString(number));
+        }
+        if (accessPoint.getWpaFlags(number) && number != 0) {
+            log()->logDebug("\t\t   WPA Settings : " + NetworkManagerAccessPoint::getSecurityFlagsAsAString(number));
+        }
+        if (accessPoint.getRsnFlags(number) && number != 0) {
+            log()->logDebug("\t\t   RSN Settings : " + NetworkManagerAccessPoint::getSecurityFlagsAsAString(number));
+        }
+        if (accessPoint.getMode(number)) {
+            log()->logDebug("\t\t            Mode : " + NetworkManagerAccessPoint::getModeAsAString(number));
+        }
+        if (accessPoint.getMaxBitrate(number)) log()->logDebug("\t\t     Max Bitrate : " + std::to_string(number));
+    }
 }
 
 }  // namespace nrv

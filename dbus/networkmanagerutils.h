@@ -1,12 +1,14 @@
 // Algorithms over the whole set of connection profiles stored in NetworkManager.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace nrv {
 
 class NetworkManagerConfiguration;
+class NetworkManagerSettingsConnectionHelper;
 class RuntimeData;
 class SsidData;
 
@@ -56,14 +58,15 @@ public:
     static bool isOwnCertificateFile(const std::string& path, const std::string& certificateDirectory);
 
 private:
-    // The NetworkManager calls this class makes, in one place.
     bool listConnections(std::vector<std::string>& paths);
-    // A new container of the stored profile, or null after a logged line.
-    NetworkManagerConfiguration* readProfile(const std::string& path);
-    bool deleteProfile(const std::string& path);
-    bool readVersion(std::string& version);
-    bool readAvailableConnections(const std::string& devicePath, std::vector<std::string>& paths);
+    // Points the operation's one profile proxy at path and reads the profile: a new container,
+    // or null after a logged line.
+    NetworkManagerConfiguration* readProfile(NetworkManagerSettingsConnectionHelper& profiles, const std::string& path);
 
+    // The stored profiles whose connection id is name, in list order; take gets each and says
+    // whether it kept the container.
+    bool collectByName(const std::string& name, const std::function<void()>& clearOutput,
+                       const std::function<bool(const std::string&, NetworkManagerConfiguration*)>& take);
     std::string selectedInterfaceName();
 
     RuntimeData* runtimeData;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dbus/dbuscallerhelperbase.h"
 #include "dbus/variant.h"
 #include "util/logger.h"
 
@@ -135,5 +136,21 @@ public:
 private:
     std::size_t start = 0;
 };
+
+// One object of the bed's NetworkManager, called through the proxy base directly (no signals).
+class NetworkManagerObject : public nrv::DBusCallerHelperBase {
+public:
+    NetworkManagerObject(std::string path, std::string interface) : nrv::DBusCallerHelperBase(nullptr, nullptr) {
+        serviceName = "org.freedesktop.NetworkManager";
+        objectPath = path;
+        dbusInterface = interface;
+    }
+};
+
+// A variable the test bed sets; "" when it is not set.
+inline std::string bedValue(const char* name) {
+    const char* value = getenv(name);
+    return value != nullptr ? value : "";
+}
 
 }  // namespace nrvtest

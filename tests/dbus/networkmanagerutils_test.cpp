@@ -30,19 +30,7 @@ namespace {
 
 constexpr const char* kService = "org.freedesktop.NetworkManager";
 
-class Proxy : public DBusCallerHelperBase {
-public:
-    Proxy(std::string path, std::string interface) : DBusCallerHelperBase(nullptr, nullptr) {
-        serviceName = kService;
-        objectPath = path;
-        dbusInterface = interface;
-    }
-};
-
-std::string env(const char* name) {
-    const char* value = getenv(name);
-    return value != nullptr ? value : "";
-}
+using Proxy = NetworkManagerObject;
 
 // One stored profile as the tests describe it.
 struct Profile {
@@ -67,22 +55,22 @@ Variant* macBytes(const std::string& text) {
 class Utils : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(env("NMTB_IFACE").empty()) << "not inside the test bed";
+        ASSERT_FALSE(bedValue("NMTB_IFACE").empty()) << "not inside the test bed";
         setenv("HOME", home.path().c_str(), 1);
         certificates = home.path() + "/.certificates/";
         ASSERT_EQ(mkdir(certificates.c_str(), 0700), 0);
         Proxy manager("/org/freedesktop/NetworkManager", kService);
         ASSERT_TRUE(manager.buildSystemDBusMessage("GetDeviceByIpIface"));
-        ASSERT_TRUE(manager.getDBusHelper()->addStringArg(env("NMTB_IFACE")));
+        ASSERT_TRUE(manager.getDBusHelper()->addStringArg(bedValue("NMTB_IFACE")));
         ASSERT_TRUE(manager.getDBusHelper()->sendMessageForStringResult(10000, devicePath));
-        std::ifstream in("/sys/class/net/" + env("NMTB_IFACE") + "/address");
+        std::ifstream in("/sys/class/net/" + bedValue("NMTB_IFACE") + "/address");
         std::getline(in, deviceMac);
         deviceMac = StringTools::stringToUpper(deviceMac);  // as NetworkManager reports it
     }
 
     void select(int type, const std::string& mac) {
         NetworkInterfaceData record;
-        record.interfaceName = env("NMTB_IFACE");
+        record.interfaceName = bedValue("NMTB_IFACE");
         record.osSpecificName = devicePath;
         record.macAddress = mac;
         record.interfaceType = type;
@@ -275,7 +263,7 @@ TEST_F(Utils, VersionPathsAndSingleProfiles) {
     log.mark();
     EXPECT_FALSE(utils.getSsidInfoFromConnectionPath(wired, ssid, false));
     EXPECT_TRUE(log.contains("*DEBUG* There does not appear to be a valid wireless configuration tied to interface '" +
-                             env("NMTB_IFACE") + "'!"));
+                             bedValue("NMTB_IFACE") + "'!"));
     EXPECT_EQ(utils.getConfigurationByConnectionPath("/org/freedesktop/NetworkManager/Settings/999", false), nullptr);
     EXPECT_TRUE(log.contains("*DEBUG* Unable to read the current configuration in use for interface '"));
     std::unique_ptr<NetworkManagerConfiguration> read(utils.getConfigurationByConnectionPath(wired, true));

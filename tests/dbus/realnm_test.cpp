@@ -17,14 +17,7 @@ namespace {
 
 constexpr const char* kService = "org.freedesktop.NetworkManager";
 
-class Proxy : public DBusCallerHelperBase {
-public:
-    Proxy(std::string path, std::string interface) : DBusCallerHelperBase(nullptr, nullptr) {
-        serviceName = kService;
-        objectPath = path;
-        dbusInterface = interface;
-    }
-};
+using Proxy = NetworkManagerObject;
 
 }  // namespace
 

@@ -38,19 +38,7 @@ constexpr const char* kService = "org.freedesktop.NetworkManager";
 constexpr const char* kSettingsPath = "/org/freedesktop/NetworkManager/Settings";
 constexpr int kTimeoutMs = 20000;
 
-class Proxy : public DBusCallerHelperBase {
-public:
-    Proxy(std::string path, std::string interface) : DBusCallerHelperBase(nullptr, nullptr) {
-        serviceName = kService;
-        objectPath = path;
-        dbusInterface = interface;
-    }
-};
-
-std::string env(const char* name) {
-    const char* value = getenv(name);
-    return value != nullptr ? value : "";
-}
+using Proxy = NetworkManagerObject;
 
 std::string interfaceMac(const std::string& name) {
     std::ifstream in("/sys/class/net/" + name + "/address");
@@ -63,9 +51,9 @@ std::string interfaceMac(const std::string& name) {
 class Bed : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(env("NMTB_IFACE").empty()) << "not inside the test bed";
+        ASSERT_FALSE(bedValue("NMTB_IFACE").empty()) << "not inside the test bed";
         NetworkInterfaceData record;
-        record.interfaceName = env("NMTB_IFACE");
+        record.interfaceName = bedValue("NMTB_IFACE");
         record.macAddress = interfaceMac(record.interfaceName);
         record.interfaceType = INTERFACE_TYPE_WIRED;
         ASSERT_EQ(record.macAddress.size(), 17u);
@@ -196,7 +184,7 @@ struct WifiCase {
 }  // namespace
 
 TEST_F(Bed, EveryWifiDictionaryIsAcceptedAndReadsBackEqual) {
-    const std::string ca = env("NMTB_CA_CERT");
+    const std::string ca = bedValue("NMTB_CA_CERT");
     const WifiCase cases[] = {
         {"open", nullptr, {}, SSID_HIDDEN_NO},
         {"wpa-psk", "wpa-psk", {}, SSID_HIDDEN_YES},
@@ -232,9 +220,9 @@ TEST_F(Bed, EveryWifiDictionaryIsAcceptedAndReadsBackEqual) {
             x->setUseSystemCaCerts(false);
             if (c.eap[0] == "tls") {
                 x->setAnonymousId("anonymous@campus.test");
-                x->setClientCertPath(env("NMTB_CLIENT_CERT"));
-                x->setPrivateKeyPath(env("NMTB_CLIENT_KEY"));
-                x->setPrivateKeyPassword(env("NMTB_CLIENT_KEY_PASSWORD"));
+                x->setClientCertPath(bedValue("NMTB_CLIENT_CERT"));
+                x->setPrivateKeyPath(bedValue("NMTB_CLIENT_KEY"));
+                x->setPrivateKeyPassword(bedValue("NMTB_CLIENT_KEY_PASSWORD"));
             } else {
                 x->setIdentity("alice");
                 x->setAnonymousId("anonymous");
@@ -299,7 +287,7 @@ std::string deviceOf(const std::string& interface) {
 }
 
 int eapSuccesses() {
-    std::ifstream in(env("NMTB_HOSTAPD_LOG"));
+    std::ifstream in(bedValue("NMTB_HOSTAPD_LOG"));
     int count = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.find("CTRL-EVENT-EAP-SUCCESS") != std::string::npos) ++count;
@@ -310,7 +298,7 @@ int eapSuccesses() {
 }  // namespace
 
 TEST_F(Bed, WiredDot1xDictionariesAuthenticateWithTheRealAuthenticator) {
-    const std::string device = deviceOf(env("NMTB_IFACE"));
+    const std::string device = deviceOf(bedValue("NMTB_IFACE"));
     ASSERT_FALSE(device.empty());
     for (const char* method : {"peap", "ttls", "tls"}) {
         SCOPED_TRACE(method);
@@ -324,17 +312,17 @@ TEST_F(Bed, WiredDot1xDictionariesAuthenticateWithTheRealAuthenticator) {
         model.createIPv4();
         NetworkManagerConfiguration8021X* x = model.create8021X();
         x->setEapMethods({method});
-        x->setCaPath(env("NMTB_CA_CERT"));
+        x->setCaPath(bedValue("NMTB_CA_CERT"));
         const std::string m = method;
         if (m == "tls") {
-            x->setAnonymousId(env("NMTB_EAP_IDENTITY"));
-            x->setClientCertPath(env("NMTB_CLIENT_CERT"));
-            x->setPrivateKeyPath(env("NMTB_CLIENT_KEY"));
-            x->setPrivateKeyPassword(env("NMTB_CLIENT_KEY_PASSWORD"));
+            x->setAnonymousId(bedValue("NMTB_EAP_IDENTITY"));
+            x->setClientCertPath(bedValue("NMTB_CLIENT_CERT"));
+            x->setPrivateKeyPath(bedValue("NMTB_CLIENT_KEY"));
+            x->setPrivateKeyPassword(bedValue("NMTB_CLIENT_KEY_PASSWORD"));
         } else {
-            x->setIdentity(env("NMTB_EAP_IDENTITY"));
-            x->setAnonymousId(env("NMTB_EAP_ANON_IDENTITY"));
-            x->setPassword(env("NMTB_EAP_PASSWORD"));
+            x->setIdentity(bedValue("NMTB_EAP_IDENTITY"));
+            x->setAnonymousId(bedValue("NMTB_EAP_ANON_IDENTITY"));
+            x->setPassword(bedValue("NMTB_EAP_PASSWORD"));
             if (m == "peap") x->setPhase2EapAuthMethod("mschapv2");  // as the profile builder hands it over
             else x->setPhase2AuthMethod("mschapv2");
         }
@@ -357,25 +345,25 @@ TEST_F(Bed, WiredDot1xDictionariesAuthenticateWithTheRealAuthenticator) {
         ASSERT_TRUE(manager.getDBusHelper()->sendMessageForStringResult(kTimeoutMs, active)) << log.dump();
         EXPECT_TRUE(waitActivated(device, 30));
         EXPECT_GT(eapSuccesses(), before);
-        EXPECT_FALSE(log.contains(env("NMTB_EAP_PASSWORD")));
+        EXPECT_FALSE(log.contains(bedValue("NMTB_EAP_PASSWORD")));
         remove(path);  // deleting an active profile takes the device down with it
     }
 }
 
 TEST_F(Bed, ProfilesMadeByNetworkManagerItselfReadBack) {
-    const std::string ca = env("NMTB_CA_CERT");
+    const std::string ca = bedValue("NMTB_CA_CERT");
     const std::string commands[] = {
         "nmcli connection add type wifi con-name nm-psk ssid Corp-PSK wifi.hidden yes wifi-sec.key-mgmt wpa-psk "
         "wifi-sec.psk longpassword123 wifi.band bg wifi.channel 6 wifi.mtu 1400 wifi.cloned-mac-address random",
         "nmcli connection add type wifi con-name nm-peap ssid Corp-EAP wifi-sec.key-mgmt wpa-eap 802-1x.eap peap "
         "802-1x.identity bob 802-1x.password pw123456 802-1x.phase2-auth mschapv2 802-1x.ca-cert " + ca +
             " 802-1x.domain-suffix-match testbed.test 802-1x.altsubject-matches DNS:radius.testbed.test",
-        "nmcli connection add type ethernet con-name nm-wired ifname " + env("NMTB_IFACE") +
+        "nmcli connection add type ethernet con-name nm-wired ifname " + bedValue("NMTB_IFACE") +
             " 802-3-ethernet.wake-on-lan magic connection.permissions user:root connection.zone home "
             "ipv4.method manual ipv4.addresses 10.9.8.7/24 ipv4.gateway 10.9.8.1 ipv4.dns 10.9.8.2",
         "nmcli connection add type ethernet con-name nm-tls 802-1x.eap tls 802-1x.identity carol 802-1x.client-cert " +
-            env("NMTB_CLIENT_CERT") + " 802-1x.private-key " + env("NMTB_CLIENT_KEY") +
-            " 802-1x.private-key-password " + env("NMTB_CLIENT_KEY_PASSWORD") + " 802-1x.ca-cert " + ca,
+            bedValue("NMTB_CLIENT_CERT") + " 802-1x.private-key " + bedValue("NMTB_CLIENT_KEY") +
+            " 802-1x.private-key-password " + bedValue("NMTB_CLIENT_KEY_PASSWORD") + " 802-1x.ca-cert " + ca,
     };
     for (const std::string& command : commands) {
         ASSERT_EQ(system((command + " >/dev/null").c_str()), 0) << command;
@@ -404,7 +392,7 @@ TEST_F(Bed, ProfilesMadeByNetworkManagerItselfReadBack) {
             EXPECT_EQ(model->get80211Wireless()->getSsid().getSsidAsString(), "Corp-EAP");
             EXPECT_EQ(model->get8021X()->getCaPath(), "file://" + ca);
         } else if (id == "nm-tls") {
-            EXPECT_EQ(model->get8021X()->getPrivateKeyPath(), "file://" + env("NMTB_CLIENT_KEY"));
+            EXPECT_EQ(model->get8021X()->getPrivateKeyPath(), "file://" + bedValue("NMTB_CLIENT_KEY"));
         }
         remove(path);
     }
