@@ -274,3 +274,44 @@ TEST(IpCommonTest, ListKeysAcceptBothEmptyForms) {
         EXPECT_EQ(group.parseCommonValues(key, noChildren.get()), 1);
     }
 }
+
+TEST(IpCommonTest, LegacyElementsOfBothVersions) {
+    LogCapture log;
+    const std::string v6(std::string("\x20\x01\x0d\xb8", 4) + std::string(11, '\0') + "\x05");
+    const std::string gw6(std::string("\xfe\x80", 2) + std::string(13, '\0') + "\x01");
+    NetworkManagerConfigurationIPv6 ipv6(nullptr);
+    _addressData address;
+    std::unique_ptr<Variant> element(array({bytes(v6), u32(64), bytes(gw6)}));
+    ASSERT_TRUE(ipv6.parseInnerAddressesData(element.get(), address));
+    EXPECT_EQ(address.address, "2001:db8::5");
+    EXPECT_EQ(address.prefix, "64");
+    EXPECT_EQ(address.gateway, "fe80::1");
+    _routesData route;
+    std::unique_ptr<Variant> route6(array({bytes(v6), u32(200), bytes(gw6), u32(9)}));
+    ASSERT_TRUE(ipv6.parseInnerRoutesArray(route6.get(), route));
+    EXPECT_EQ(route.prefix, "200");  // IPv6 prefixes stay decimal
+    EXPECT_EQ(route.metric, 9u);
+    std::unique_ptr<Variant> badRoute(array({bytes(v6), str("x"), bytes(gw6), u32(9)}));
+    EXPECT_FALSE(ipv6.parseInnerRoutesArray(badRoute.get(), route));
+    EXPECT_TRUE(log.contains("The second element of the inner route data array should be a uint32_t, but it isn't!"));
+    // Fewer than 16 bytes are filled up with zero bytes; nothing past the array is read.
+    std::string text;
+    std::unique_ptr<Variant> shortAddress(bytes("\x20\x01"));
+    ASSERT_TRUE(ipv6.parseByteArrayVariantToIPv6String(shortAddress.get(), text));
+    EXPECT_EQ(text, "2001::");
+
+    NetworkManagerConfigurationIPv4 ipv4(nullptr);
+    std::unique_ptr<Variant> route4(array({u32(0x0000010A), u32(0x0000FFFF), u32(0), u32(5)}));
+    ASSERT_TRUE(ipv4.parseInnerRoutesArray(route4.get(), route));
+    EXPECT_EQ(route.dest, "10.1.0.0");
+    EXPECT_EQ(route.prefix, "255.255.0.0");
+    EXPECT_EQ(route.nextHop, "0.0.0.0");
+    EXPECT_EQ(route.metric, 5u);
+    std::unique_ptr<Variant> group(array({entry("method", var(str("manual"))), entry("dhcp-client-id", var(str("c1"))),
+                                          entry("dns-priority", var(i32(50))), entry("route-metric", var(i64(-1)))}));
+    ASSERT_TRUE(ipv4.parseData(group.get())) << log.dump();
+    EXPECT_EQ(ipv4.getMethod(), "manual");
+    EXPECT_EQ(ipv4.getDhcpClientId(), "c1");
+    EXPECT_NE(ipv4.toString().find("\t\tRoute Metric : -1\n"), std::string::npos);
+    EXPECT_TRUE(log.contains("Skipping the 'dns-priority' setting of the ipv4 section"));
+}
