@@ -80,6 +80,19 @@ std::string OsCommonCode::escapeXmlValue(const std::string& value) {
     return out;
 }
 
+std::string OsCommonCode::escapeXmlAttributeValue(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        switch (c) {
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += escapeXmlValue(std::string(1, c)); break;
+        }
+    }
+    return out;
+}
+
 std::string OsCommonCode::getCommonXmlForOs() {
     OsVersionBase* version = mRuntime != nullptr ? mRuntime->getOsVersionObject() : nullptr;
     if (version == nullptr) {

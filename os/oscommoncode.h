@@ -30,6 +30,8 @@ public:
     // "&", "<" and ">" as entities, so that a value taken from the machine (a host or interface
     // name) can never break the document the server receives.
     static std::string escapeXmlValue(const std::string& value);
+    // The same plus both quote characters, for a value written inside an attribute.
+    static std::string escapeXmlAttributeValue(const std::string& value);
 
 private:
     RuntimeData* mRuntime;

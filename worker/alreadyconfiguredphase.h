@@ -5,14 +5,14 @@
 
 namespace nrv {
 
-// Stand-in until this phase's own steps exist: it announces itself like every
-// phase and ends the step with ERROR_INVALID_INTERNAL_STATE, so the user
-// interface shows a clear failure instead of waiting for a screen.
+// Gives the platform a chance to run steps of its own for a machine that may already be set up;
+// then user information follows.
 class AlreadyConfiguredPhase : public PhaseBase {
 public:
     explicit AlreadyConfiguredPhase(RuntimeData* runtimeData);
     ~AlreadyConfiguredPhase() override;
 
+    // 200, or the platform's own non-zero answer unchanged.
     int handleState0() override;
 };
 

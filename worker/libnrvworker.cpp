@@ -20,6 +20,7 @@
 #include "worker/configurationphase.h"
 #include "worker/connectphase.h"
 #include "worker/credentialphase.h"
+#include "worker/enrollmentprefixes.h"
 #include "worker/libnrvworkercallbacks.h"
 #include "worker/postconnectphase.h"
 #include "worker/preconfigurlphase.h"
@@ -77,9 +78,6 @@ bool targetIsOneOf(unsigned long target, std::initializer_list<unsigned long> ac
 {
     return std::find(accepted.begin(), accepted.end(), target) != accepted.end();
 }
-
-const char* const kEnrollmentGuidPrefix = "Enrollment-";
-const char* const kAuthorizationTokenPrefix = "TOKEN-";
 
 struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }

@@ -193,6 +193,34 @@ std::string RuntimeData::getPassword()
     return password;
 }
 
+void RuntimeData::setPreSetCredentials(std::string name, std::string secret)
+{
+    if (!StringTools::stringIsEmpty(name)) {
+        Logger::getInstance()->banish(name, "[Removed]");
+    }
+    if (!StringTools::stringIsEmpty(secret)) {
+        Logger::getInstance()->banish(secret, "[Removed]");
+    }
+    preSetUsername = name;
+    preSetPassword = secret;
+}
+
+std::string RuntimeData::getPreSetUsername()
+{
+    return preSetUsername;
+}
+
+std::string RuntimeData::getPreSetPassword()
+{
+    return preSetPassword;
+}
+
+void RuntimeData::clearPreSetCredentials()
+{
+    preSetUsername.clear();
+    preSetPassword.clear();
+}
+
 void RuntimeData::setDomain(std::string value)
 {
     domain = value;

@@ -156,12 +156,22 @@ public:
     std::string preSetNetworkName;
     std::string preSetInterfaceName;
 
+    // Credentials given before the credential phase (the command line); the credential phase
+    // offers them once in place of the form. Both are masked in every later log line as
+    // "[Removed]" from the moment they are held.
+    void setPreSetCredentials(std::string username, std::string password);
+    std::string getPreSetUsername();
+    std::string getPreSetPassword();
+    void clearPreSetCredentials();
+
 private:
     // Called by the constructor: puts the per-session values to their start.
     void resetSessionData();
 
     std::string username;
     std::string password;
+    std::string preSetUsername;
+    std::string preSetPassword;
     std::string domain;
     std::string enrollmentId;
     std::string authorizationToken;
