@@ -43,6 +43,24 @@ std::shared_ptr<NetworkInterfaceData> standardWirelessInterface() {
     return record;
 }
 
+std::shared_ptr<NetworkInterfaceData> standardWiredInterface() {
+    auto record = std::make_shared<NetworkInterfaceData>();
+    record->friendlyName = "Wired interface eth0";
+    record->interfaceName = "eth0";
+    record->osSpecificName = "/org/freedesktop/NetworkManager/Devices/3";
+    record->description = "Test wired adapter";
+    record->manufacturer = "Test Wire Inc.";
+    record->macAddress = "00:11:22:33:44:66";
+    record->ipAddress = "10.0.0.7";
+    record->hasLink = 1;
+    record->isEnabled = 1;
+    record->interfaceType = INTERFACE_TYPE_WIRED;
+    record->driverVersion = "2.0";
+    record->setDriverName("testeth");
+    record->setUsingDhcp(1);
+    return record;
+}
+
 DoubleInterfaces* installInterfaces(RuntimeData* runtime) {
     DoubleInterfaces* interfaces = new DoubleInterfaces(runtime);
     runtime->setOsInterfacesObject(interfaces);

@@ -52,6 +52,8 @@ void reset();
 
 // The standard machine's wireless interface "wlan0", up, with link and an address.
 std::shared_ptr<NetworkInterfaceData> standardWirelessInterface();
+// A wired interface "eth0" with link, enabled, for tests that add one to the machine.
+std::shared_ptr<NetworkInterfaceData> standardWiredInterface();
 
 // Hands a doubled interface object (nrv::linuxdouble::DoubleInterfaces) to the session, in place of
 // the platform's own; returns it (owned by the session).

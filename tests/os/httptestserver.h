@@ -38,10 +38,10 @@ inline bool makeCertificate(const std::string& certPath, const std::string& keyP
 
 class TestServer {
 public:
-    // Plain HTTP, or HTTPS with the given certificate and key.
-    explicit TestServer(const std::string& cert = "", const std::string& key = "")
-        : TestServer(thisDirectory() + "/httptestserver.py",
-                     cert.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--cert", cert, "--key", key}) {}
+    // Plain HTTP, or HTTPS with the given certificate and key. With a record path the requests to
+    // /record/<code> are written to that file (see httptestserver.py).
+    explicit TestServer(const std::string& cert = "", const std::string& key = "", const std::string& recordPath = "")
+        : TestServer(thisDirectory() + "/httptestserver.py", serverArguments(cert, key, recordPath)) {}
 
     // Another peer script that prints "PORT <n>" once it listens on the loopback.
     TestServer(const std::string& script, const std::vector<std::string>& arguments) {
@@ -93,9 +93,60 @@ public:
     }
 
 private:
+    static std::vector<std::string> serverArguments(const std::string& cert, const std::string& key,
+                                                    const std::string& recordPath) {
+        std::vector<std::string> arguments;
+        if (!cert.empty()) {
+            arguments.insert(arguments.end(), {"--cert", cert, "--key", key});
+        }
+        if (!recordPath.empty()) {
+            arguments.insert(arguments.end(), {"--record", recordPath});
+        }
+        return arguments;
+    }
+
     pid_t pid_ = -1;
     int port_ = 0;
 };
+
+// One request the server wrote to its record file.
+struct RecordedRequest {
+    std::string request;  // method, blank, path with query
+    std::string body;
+    std::string authorization;  // "none" when the header was absent
+    std::string cookie;         // "none" when the header was absent
+};
+
+inline std::string unescapeRecorded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            out += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Every request recorded so far, in arrival order.
+inline std::vector<RecordedRequest> recordedRequests(const std::string& recordPath) {
+    std::vector<RecordedRequest> out;
+    std::ifstream in(recordPath, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+            fields.push_back(unescapeRecorded(line.substr(start, tab - start)));
+        }
+        fields.push_back(unescapeRecorded(line.substr(start)));
+        fields.resize(4);
+        out.push_back({fields[0], fields[1], fields[2], fields[3]});
+    }
+    return out;
+}
 
 // A port on the loopback that nothing listens on (bound, then released).
 inline int closedLoopbackPort() {

@@ -2,7 +2,12 @@
 """Loopback HTTP(S) peer for the HTTP client tests.
 
 Prints "PORT <n>" once listening on 127.0.0.1, then serves until killed.
-Usage: httptestserver.py [--cert CERT --key KEY]
+Usage: httptestserver.py [--cert CERT --key KEY] [--record FILE]
+
+With --record every request to /record/<code> is appended to FILE as one line,
+"METHOD PATH<tab>BODY<tab>AUTHORIZATION<tab>COOKIE" (backslash, tab and line feed
+written as \\, \t and \n), and answered with <code> and the body "recorded".
+/say/<code>/<text> answers <code> with the percent-decoded text as its body.
 """
 import argparse
 import base64
@@ -10,6 +15,16 @@ import http.server
 import socketserver
 import ssl
 import sys
+import threading
+import urllib.parse
+
+RECORD_PATH = None
+RECORD_LOCK = threading.Lock()
+
+
+def escaped(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
 
 BASIC_USER = "user"
 BASIC_PASSWORD = "s3cret-pass"
@@ -66,6 +81,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "UA=" + (self.headers.get("User-Agent") or "none"),
             ]
             self.reply(200, "\n".join(lines).encode("latin-1"))
+        elif head == "record":
+            line = "\t".join([
+                method + " " + self.path,
+                escaped(body.decode("latin-1")),
+                escaped(self.headers.get("Authorization") or "none"),
+                escaped(self.headers.get("Cookie") or "none"),
+            ])
+            with RECORD_LOCK:
+                with open(RECORD_PATH, "a", encoding="latin-1") as out:
+                    out.write(line + "\n")
+            code = parts[1].split("?")[0] if len(parts) > 1 else ""
+            self.reply(int(code) if code else 200, b"recorded")
+        elif head == "say":
+            text = urllib.parse.unquote("/".join(parts[2:]))
+            self.reply(int(parts[1]), text.encode("utf-8"))
         elif head == "setcookie":
             self.reply(200, b"ok", {"Set-Cookie": "session=server-cookie-value"})
         elif head == "basic":
@@ -96,7 +126,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--record")
     args = parser.parse_args()
+    global RECORD_PATH
+    RECORD_PATH = args.record
     server = Server(("127.0.0.1", 0), Handler)
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

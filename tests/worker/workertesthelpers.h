@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "config/configparser.h"
 #include "tests/support/scratchdir.h"
 #include "tools/configchecksum.h"
 #include "util/logger.h"
@@ -80,6 +81,73 @@ inline std::string signedConfiguration(const std::string& networkName = "Test Ne
     std::string out;
     EXPECT_TRUE(nrv::ConfigChecksum::sign(configurationText(networkName), out));
     return out;
+}
+
+// A whole configuration document: the network block's own elements (server address, refresh URL,
+// ...) and the network items, around which the content and checksum elements are put. Attributes
+// go on the network element.
+inline std::string networkDocument(const std::string& networkElements, const std::string& items,
+                                   const std::string& networkAttributes = "")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<contents><content><network version=\"1\"" +
+           networkAttributes + "><name>Test Network</name>" + networkElements + "<network_items>" + items +
+           "</network_items></network></content><checksum>0</checksum></contents>\n";
+}
+
+inline std::string signedDocument(const std::string& text)
+{
+    std::string out;
+    EXPECT_TRUE(nrv::ConfigChecksum::sign(text, out));
+    return out;
+}
+
+// One profile; conditions and sections are the inner XML of their blocks.
+inline std::string profileXml(const std::string& name, const std::string& conditions,
+                              const std::string& attributes = "", const std::string& sections = "")
+{
+    return "<profile" + attributes + "><name>" + name + "</name><conditions>" + conditions + "</conditions>" +
+           "<sections>" + sections + "</sections></profile>";
+}
+
+// One network item; elements are its value elements (message, registration_url, ...).
+inline std::string itemXml(const std::string& name, const std::string& profiles, const std::string& attributes = "",
+                           const std::string& elements = "")
+{
+    return "<network_item" + attributes + "><name>" + name + "</name>" + elements + "<profiles>" + profiles +
+           "</profiles></network_item>";
+}
+
+inline std::string conditionXml(const std::string& key, const std::string& op, const std::string& value)
+{
+    return "<condition key=\"" + key + "\" operator=\"" + op + "\">" + value + "</condition>";
+}
+
+// The conditions of a profile for the doubled machine (Ubuntu 16.04) and one interface type.
+inline std::string ubuntuConditions(int interfaceType)
+{
+    return conditionXml("OS", "EQ", "ubuntu") + conditionXml("VERSION", "GE", "16.04") +
+           conditionXml("TYPE", "EQ", std::to_string(interfaceType));
+}
+
+inline std::string settingXml(unsigned long id, const std::string& additionalValue,
+                              const std::string& requiredValue = "", const std::string& whenRepaired = "")
+{
+    return "<setting id=\"" + std::to_string(id) + "\"><required_value>" + requiredValue +
+           "</required_value><additional_value>" + additionalValue + "</additional_value><when_repaired_text>" +
+           whenRepaired + "</when_repaired_text></setting>";
+}
+
+// Parses the text into the session as start-up does; false (with a test failure) when it does not parse.
+inline bool loadConfiguration(nrv::RuntimeData& session, const std::string& text)
+{
+    nrv::ConfigParser parser(&session, "", "");
+    if (!parser.parseBuffer(text.data(), text.size()) || parser.mConfigurationData == nullptr) {
+        ADD_FAILURE() << "the test configuration does not parse (code " << parser.mErrorCode << ")";
+        return false;
+    }
+    session.setConfigurationData(parser.mConfigurationData);
+    parser.mConfigurationData = nullptr;
+    return true;
 }
 
 }  // namespace nrvtest

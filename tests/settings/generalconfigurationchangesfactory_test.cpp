@@ -1,0 +1,148 @@
+// The list of changes to the machine, built from the selected profile of a parsed configuration.
+#include "settings/generalconfigurationchangesfactory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/networkelement.h"
+#include "config/networkitemelement.h"
+#include "config/networkitemselement.h"
+#include "config/profileelement.h"
+#include "config/profileselement.h"
+#include "tests/worker/workertesthelpers.h"
+
+namespace {
+
+using nrvtest::settingXml;
+
+struct Item {
+    unsigned long id;
+    std::string value;
+    bool enable;
+    bool operator==(const Item& other) const
+    {
+        return id == other.id && value == other.value && enable == other.enable;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Item& item)
+{
+    return out << "{" << item.id << ", '" << item.value << "', " << item.enable << "}";
+}
+
+class ChangeListTest : public ::testing::Test {
+protected:
+    void SetUp() override { nrvtest::openLog(session, scratch); }
+
+    // Loads a profile with these sections and selects it.
+    void selectProfileWith(const std::string& sections)
+    {
+        std::string document = nrvtest::networkDocument(
+            "", nrvtest::itemXml("Staff", nrvtest::profileXml("P", nrvtest::ubuntuConditions(2), "", sections)));
+        ASSERT_TRUE(nrvtest::loadConfiguration(session, document));
+        nrv::NetworkItemElement* item =
+            session.getConfigurationData()->getNetworkItemsElementAt(0)->getNetworkItemElementAt(0);
+        session.setSelectedNetworkItem(item);
+        session.setSelectedProfile(item->mProfiles->getProfileElementAt(0));
+    }
+
+    std::vector<Item> build()
+    {
+        nrv::GeneralConfigurationChangesFactory changes(&session);
+        std::vector<Item> out;
+        for (const nrv::ConfigurationChangeItem& item : changes.configurationChanges) {
+            out.push_back({item.settingId(), item.additionalValue(), item.enable()});
+        }
+        return out;
+    }
+
+    bool logged(const std::string& needle)
+    {
+        for (const std::string& line : nrv::Logger::getInstance()->getLogLines()) {
+            if (line.find(needle) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    nrvtest::ScratchDir scratch;
+    nrv::RuntimeData session;
+};
+
+TEST_F(ChangeListTest, EachSettingIsShownAsItsIdTableSays)
+{
+    selectProfileWith(
+        "<section id=\"0\">" +
+        // value: the additional value as it is, blank included
+        settingXml(40012, "CorpWiFi") + settingXml(80027, "  ") + settingXml(65002, "MSCHAPV2") +
+        // on/off: the required value read as a number
+        settingXml(80028, "", "1") + settingXml(40005, "", "0") + settingXml(80001, "", "yes") +
+        settingXml(40039, "", "12abc") +
+        // plain
+        settingXml(61306, "ignored", "1") +
+        "</section><section id=\"1\">" +
+        // a quoted certificate name; none quoted, so left out
+        settingXml(61302, "", "", "Install 'Corp Root CA' now") + settingXml(61309, "", "", "no quotes") +
+        settingXml(80025, "", "", "empty ''") +
+        // SSID in three parts, and too few parts
+        settingXml(40001, "a:b:Corp:d") + settingXml(40001, "a:b") +
+        // a list
+        settingXml(40013, "PEAP;TTLS") +
+        // never listed, and unknown
+        settingXml(80004, "proc") + settingXml(90001, "x") + settingXml(99999, "x") +
+        // twice
+        settingXml(40012, "Again") + "</section>");
+
+    const std::vector<Item> want = {
+        {40012, "CorpWiFi", true}, {80027, "  ", true},         {65002, "MSCHAPV2", true},
+        {80028, "", true},         {40005, "", false},          {80001, "", false},
+        {40039, "", true},         {61306, "", true},           {61302, "Corp Root CA", true},
+        {40001, "Corp", true},     {40013, "PEAP, TTLS", true}, {40012, "Again", true},
+    };
+    EXPECT_EQ(build(), want);
+    EXPECT_TRUE(logged("Unknown/unhandled setting '99999' while compiling the list of changes we will make to this "
+                       "machine."));
+    EXPECT_FALSE(logged("Unknown/unhandled setting '80004'"));
+    EXPECT_FALSE(logged("Unknown/unhandled setting '90001'"));
+    EXPECT_TRUE(logged("Unable to find the beginning of the certificate name in the provided string!"));
+    EXPECT_TRUE(logged("Unable to get a certificate name while showing changes!"));
+    EXPECT_TRUE(logged("Unable to convert the Windows style SSID to a string while showing changes!"));
+}
+
+TEST_F(ChangeListTest, NoProfileOrNoSectionsGiveAnEmptyList)
+{
+    EXPECT_TRUE(build().empty());
+    EXPECT_TRUE(logged("Either the run time data, or the selected network profile pointer is NULL!  Can't get the "
+                       "list of configuration changes!"));
+
+    selectProfileWith("");
+    EXPECT_TRUE(build().empty());
+}
+
+TEST_F(ChangeListTest, CertificateNameBetweenTheFirstTwoApostrophes)
+{
+    nrv::GeneralConfigurationChangesFactory changes(&session);
+    struct Case {
+        const char* text;
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Install 'A' and 'B'", "A", nullptr},
+        {"''", "", nullptr},
+        {"  ", "", "The string provided to getCertificateNameFromRepairedText() was empty!  Can't get certificate name!"},
+        {"one ' only", "", "Unable to find the end of the certificate name in the provided string!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(changes.getCertificateNameFromRepairedText(c.text), c.name);
+        if (c.line != nullptr) {
+            EXPECT_TRUE(logged(c.line));
+        }
+    }
+}
+
+}  // namespace
