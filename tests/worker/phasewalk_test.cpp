@@ -1,0 +1,203 @@
+// execute() walks from start-up to the door of the configuration phase: signed configurations, the
+// doubled Linux layer (Ubuntu 16.04) and a loopback configuration server that records what it gets.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/networkitemelement.h"
+#include "config/profileelement.h"
+#include "os/networkinterfacedata.h"
+#include "os/urlencoding.h"
+#include "tests/linuxdouble/linuxdouble.h"
+#include "tests/os/httptestserver.h"
+#include "tests/worker/workertesthelpers.h"
+#include "worker/credentialphase.h"
+#include "worker/libnrvworker.h"
+#include "worker/phasebase.h"
+#include "worker/selectnetworkconfigurationphase.h"
+
+namespace nrv {
+
+class LibNrvWorkerTestAccess {
+public:
+    static PhaseBase* phase(LibNrvWorker* worker) { return worker->currentPhase; }
+};
+
+}  // namespace nrv
+
+namespace {
+
+using nrv::LibNrvWorker;
+using nrvtest::itemXml;
+using nrvtest::profileXml;
+using nrvtest::ubuntuConditions;
+
+template <class Phase>
+Phase* current(LibNrvWorker* worker)
+{
+    Phase* phase = dynamic_cast<Phase*>(nrv::LibNrvWorkerTestAccess::phase(worker));
+    EXPECT_NE(phase, nullptr);
+    return phase;
+}
+
+class PhaseWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        nrv::linuxdouble::reset();
+        worker = LibNrvWorker::getInstance();
+        ASSERT_NE(worker, nullptr) << "run each test in a process of its own";
+        worker->setAppNameAndVersion("Vantrel", "1.0");
+        worker->setCallbackObject(&callbacks);
+        nrv::linuxdouble::installInterfaces(worker->getRuntimeData());
+        logPath = nrvtest::openLog(*worker->getRuntimeData(), scratch);
+        server = std::make_unique<nrvtest::TestServer>("", "", record());
+        ASSERT_TRUE(server->running());
+    }
+    void TearDown() override { LibNrvWorker::destroy(); }
+
+    std::string record() const { return scratch.file("requests.txt"); }
+
+    void useConfiguration(const std::string& items)
+    {
+        std::string network =
+            "<server_address>" + server->url("/record/200") + "</server_address>";
+        ASSERT_TRUE(worker->setConfigurationFilePath(
+            scratch.write("network_config.xml", nrvtest::signedDocument(nrvtest::networkDocument(network, items)))));
+    }
+
+    // The statuses reported since the last call.
+    std::vector<int> reported()
+    {
+        std::vector<int> out = callbacks.statuses;
+        callbacks.statuses.clear();
+        return out;
+    }
+
+    std::string selectedInterface()
+    {
+        nrv::NetworkInterfaceData* selected = worker->getRuntimeData()->getSelectedInterface();
+        return selected != nullptr ? selected->interfaceName : "";
+    }
+
+    nrvtest::ScratchDir scratch;
+    LibNrvWorker* worker = nullptr;
+    nrvtest::RecordingCallbacks callbacks;
+    std::string logPath;
+    std::unique_ptr<nrvtest::TestServer> server;
+};
+
+TEST_F(PhaseWalkTest, WirelessWithChoicesCredentialsAndThePreConfigurationUrl)
+{
+    const std::string token = "TOKEN-s3cret-value";
+    ASSERT_TRUE(worker->setEnrollmentSystemTokens("Enrollment-walk", token));
+    useConfiguration(
+        itemXml("Staff", profileXml("Staff wireless", ubuntuConditions(2), " show_pre_creds=\"1\""),
+                " enable_remote_upload=\"6\"",
+                "<registration_url>" + server->url("/record/200?u=${USERNAME}&amp;t=${AUTHORIZATION_TOKEN}") +
+                    "</registration_url>") +
+        itemXml("Guest", profileXml("Guest wireless", ubuntuConditions(2))));
+
+    EXPECT_EQ(worker->execute(), 901);
+    EXPECT_EQ(reported(), (std::vector<int>{100, 101, 103, 900}));
+
+    ASSERT_TRUE(current<nrv::SelectNetworkConfigurationPhase>(worker)->selectNetwork("Staff"));
+    EXPECT_EQ(worker->execute(), 202);
+    EXPECT_EQ(reported(), (std::vector<int>{1000, 1002, 800, 200}));
+    EXPECT_EQ(selectedInterface(), "wlan0");
+    EXPECT_EQ(worker->getRuntimeData()->getSelectedProfile()->mName, "Staff wireless");
+
+    EXPECT_EQ(worker->execute(), 301);
+    EXPECT_EQ(reported(), std::vector<int>{300});
+
+    ASSERT_TRUE(current<nrv::CredentialPhase>(worker)->setCredentials("jdoe", "walk-password", true));
+    worker->execute();
+    EXPECT_EQ(reported(), (std::vector<int>{400, 500}));
+    EXPECT_TRUE(worker->phaseIs(500));
+
+    // The server got the initial data, the accepted credentials and the registration, in that order.
+    std::vector<nrvtest::RecordedRequest> requests = nrvtest::recordedRequests(record());
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_NE(nrv::UrlEncoding::decode(requests[0].body).find("<Session><NetworkInterfaceInUse>00:11:22:33:44:55"),
+              std::string::npos);
+    EXPECT_NE(nrv::UrlEncoding::decode(requests[1].body).find("<SessionUpdate status=\"1000\"/>"), std::string::npos);
+    EXPECT_NE(nrv::UrlEncoding::decode(requests[1].body).find("token=\"" + token + "\" username=\"jdoe\""),
+              std::string::npos);
+    EXPECT_EQ(requests[2].request, "POST /record/200");
+    EXPECT_EQ(requests[2].body, "u=jdoe&t=" + nrv::UrlEncoding::encode(token));
+
+    // No secret reached the log, in any form.
+    const std::string log = nrvtest::readFile(logPath);
+    for (const std::string& secret : {token, std::string("walk-password")}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(log.find(nrv::UrlEncoding::encode(secret)), std::string::npos) << secret;
+    }
+    EXPECT_NE(log.find("Uploaded post-credential state to the remote server."), std::string::npos);
+    EXPECT_NE(log.find("Initial session data was sent to the remote server."), std::string::npos);
+}
+
+TEST_F(PhaseWalkTest, WiredWithPreSetNetworkInterfaceAndCredentials)
+{
+    nrv::linuxdouble::machine().interfaces = {nrv::linuxdouble::standardWirelessInterface(),
+                                              nrv::linuxdouble::standardWiredInterface()};
+    useConfiguration(itemXml("Staff", profileXml("Staff wireless", ubuntuConditions(2))) +
+                     itemXml("Guest", profileXml("Guest wireless", ubuntuConditions(2)) +
+                                          profileXml("Guest wired", ubuntuConditions(1), " show_pre_creds=\"1\"")));
+    nrv::RuntimeData* session = worker->getRuntimeData();
+    session->preSetNetworkName = "Guest";
+    session->preSetInterfaceName = "eth0";
+    session->setPreSetCredentials("jdoe", "preset-password");
+
+    EXPECT_EQ(worker->execute(), 202);
+    EXPECT_EQ(reported(), (std::vector<int>{100, 101, 103, 900, 1000, 1002, 800, 200}));
+    EXPECT_EQ(session->getSelectedNetworkItem()->mName, "Guest");
+    EXPECT_EQ(selectedInterface(), "eth0");
+    EXPECT_EQ(session->getSelectedProfile()->mName, "Guest wired");
+
+    worker->execute();
+    EXPECT_EQ(reported(), (std::vector<int>{300, 500}));
+    EXPECT_TRUE(worker->phaseIs(500));
+    EXPECT_EQ(session->getUsername(), "jdoe");
+    // Nothing was uploaded: the item does not ask for it.
+    EXPECT_TRUE(nrvtest::recordedRequests(record()).empty());
+    EXPECT_EQ(nrvtest::readFile(logPath).find("preset-password"), std::string::npos);
+}
+
+TEST_F(PhaseWalkTest, WiredWithoutPresetsAndWithoutCredentials)
+{
+    nrv::linuxdouble::machine().interfaces = {nrv::linuxdouble::standardWiredInterface()};
+    useConfiguration(itemXml("Office", profileXml("Office wired", ubuntuConditions(1)), "",
+                             "<message>Welcome to the office network.</message>"));
+
+    EXPECT_EQ(worker->execute(), 201);
+    EXPECT_EQ(reported(), (std::vector<int>{100, 101, 103, 900, 902, 1000, 1002, 800, 200}));
+    EXPECT_EQ(worker->execute(), 202);
+    EXPECT_TRUE(reported().empty());
+    worker->execute();
+    EXPECT_EQ(reported(), std::vector<int>{500});
+    EXPECT_TRUE(worker->phaseIs(500));
+    EXPECT_EQ(selectedInterface(), "eth0");
+}
+
+TEST_F(PhaseWalkTest, AConfigurationWithoutAnyNetworkForThisMachine)
+{
+    useConfiguration(itemXml("Mac", profileXml("Mac", nrvtest::conditionXml("OS", "EQ", "macos"))));
+    EXPECT_EQ(worker->execute(), 20);
+    EXPECT_EQ(worker->execute(), 20);
+    EXPECT_EQ(reported(), (std::vector<int>{100, 101, 103, 900}));
+}
+
+TEST_F(PhaseWalkTest, AFailedPreConfigurationUrlIsRetriedOnTheNextStep)
+{
+    useConfiguration(itemXml("Staff", profileXml("Staff wireless", ubuntuConditions(2)), "",
+                             "<registration_url>" + server->url("/record/401") + "</registration_url>"));
+    EXPECT_EQ(worker->execute(), 202);
+    EXPECT_EQ(worker->execute(), 6);
+    EXPECT_TRUE(worker->phaseIs(400));
+    EXPECT_EQ(worker->execute(), 6);
+    EXPECT_EQ(nrvtest::recordedRequests(record()).size(), 2u);
+}
+
+}  // namespace
