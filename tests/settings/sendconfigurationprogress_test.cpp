@@ -15,22 +15,18 @@
 #include "os/urlencoding.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "tests/os/httptestserver.h"
-#include "tests/worker/workertesthelpers.h"
+#include "tests/worker/doubledsessiontest.h"
 
 namespace {
 
-class UploadTest : public ::testing::Test {
+class UploadTest : public nrvtest::DoubledSessionTest {
 protected:
     void SetUp() override
     {
-        nrv::linuxdouble::reset();
-        nrv::linuxdouble::installInterfaces(&session);
-        logPath = nrvtest::openLog(session, scratch);
-        session.setCallbacks(&callbacks);
+        DoubledSessionTest::SetUp();
         server = std::make_unique<nrvtest::TestServer>("", "", recordPath());
         ASSERT_TRUE(server->running());
     }
-    void TearDown() override { session.setCallbacks(nullptr); }
 
     std::string recordPath() const { return scratch.file("requests.txt"); }
 
@@ -57,12 +53,6 @@ protected:
     std::string tagStart() { return "<ClientApi version=\"2\" clientId=\"" + session.getClientId() + "\" "; }
     std::string tagEnd() { return " sessionId=\"" + session.getSessionId() + "\">"; }
 
-    std::string logText() { return nrvtest::readFile(logPath); }
-
-    nrvtest::ScratchDir scratch;
-    nrv::RuntimeData session;
-    nrvtest::RecordingCallbacks callbacks;
-    std::string logPath;
     std::unique_ptr<nrvtest::TestServer> server;
 };
 

@@ -16,44 +16,26 @@
 #include "os/urlencoding.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "tests/os/httptestserver.h"
-#include "tests/worker/workertesthelpers.h"
+#include "tests/worker/doubledsessiontest.h"
 
 namespace {
 
 using nrvtest::itemXml;
 using nrvtest::profileXml;
 
-class CredentialPhaseTest : public ::testing::Test {
+class CredentialPhaseTest : public nrvtest::DoubledSessionTest {
 protected:
-    void SetUp() override
-    {
-        nrv::linuxdouble::reset();
-        nrv::linuxdouble::installInterfaces(&session);
-        logPath = nrvtest::openLog(session, scratch);
-        session.setCallbacks(&callbacks);
-    }
-    void TearDown() override { session.setCallbacks(nullptr); }
-
     // An item with these attributes and value elements whose profile asks for credentials.
     void load(const std::string& attributes, const std::string& elements = "", const std::string& network = "",
               const std::string& profileAttributes = " show_pre_creds=\"1\"")
     {
-        ASSERT_TRUE(nrvtest::loadConfiguration(
-            session, nrvtest::networkDocument(
-                         network, itemXml("Staff", profileXml("P", nrvtest::ubuntuConditions(2), profileAttributes),
-                                          attributes, elements))));
-        nrv::NetworkItemElement* item =
-            session.getConfigurationData()->getNetworkItemsElementAt(0)->getNetworkItemElementAt(0);
-        session.setSelectedNetworkItem(item);
-        session.setSelectedProfile(item->mProfiles->getProfileElementAt(0));
+        loadDocument(nrvtest::networkDocument(
+            network,
+            itemXml("Staff", profileXml("P", nrvtest::ubuntuConditions(2), profileAttributes), attributes, elements)));
+        selectFirstItemAndProfile();
     }
 
     nrv::NetworkItemElement* item() { return session.getSelectedNetworkItem(); }
-
-    nrvtest::ScratchDir scratch;
-    nrv::RuntimeData session;
-    nrvtest::RecordingCallbacks callbacks;
-    std::string logPath;
 };
 
 TEST_F(CredentialPhaseTest, TheUserNameRulesRunInTheirOrder)

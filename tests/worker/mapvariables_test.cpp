@@ -14,19 +14,17 @@
 #include "config/profileselement.h"
 #include "os/networkinterfacedata.h"
 #include "tests/linuxdouble/linuxdouble.h"
-#include "tests/worker/workertesthelpers.h"
+#include "tests/worker/doubledsessiontest.h"
 
 namespace {
 
 using nrvtest::settingXml;
 
-class MapVariablesTest : public ::testing::Test {
+class MapVariablesTest : public nrvtest::DoubledSessionTest {
 protected:
     void SetUp() override
     {
-        nrv::linuxdouble::reset();
-        nrv::linuxdouble::installInterfaces(&session);
-        nrvtest::openLog(session, scratch);
+        DoubledSessionTest::SetUp();
         std::string sections =
             "<section id=\"0\">" + settingXml(7, "seven") + settingXml(5, "a${SETTING_5}b") +
             settingXml(6, "${SETTING_8}") + settingXml(8, "${Setting_6}") + settingXml(9, "x${SETTING_40012}y") +
@@ -41,11 +39,8 @@ protected:
         std::string document = nrvtest::networkDocument(
             "<refresh_url>https://cfg.example.test/dir/refresh.xml</refresh_url>",
             nrvtest::itemXml("Staff", nrvtest::profileXml("Wireless", nrvtest::ubuntuConditions(2), "", sections)));
-        ASSERT_TRUE(nrvtest::loadConfiguration(session, document));
-        nrv::NetworkItemElement* item =
-            session.getConfigurationData()->getNetworkItemsElementAt(0)->getNetworkItemElementAt(0);
-        session.setSelectedNetworkItem(item);
-        session.setSelectedProfile(item->mProfiles->getProfileElementAt(0));
+        loadDocument(document);
+        selectFirstItemAndProfile();
         session.setUsername("jdoe");
         session.setEnrollmentId("Enrollment-1234");
         session.setAuthorizationToken("TOKEN-abcd");
@@ -58,9 +53,6 @@ protected:
         session.setSelectedInterface(record);
         delete earlier;
     }
-
-    nrvtest::ScratchDir scratch;
-    nrv::RuntimeData session;
 };
 
 struct Case {
@@ -163,10 +155,7 @@ TEST_F(MapVariablesTest, ShortUserNamesAndTheBaseUrl)
 
 TEST_F(MapVariablesTest, ReferencesThatMultiplyStopAtTheBudgetWithOneWarning)
 {
-    nrvtest::RecordingCallbacks callbacks;
-    session.setCallbacks(&callbacks);
     std::string result = nrv::MapVariables(&session).map("${SETTING_20}");
-    session.setCallbacks(nullptr);
 
     // 128 values would come out without the budget; the text ends all the same.
     const auto values = std::count(result.begin(), result.end(), 'z');

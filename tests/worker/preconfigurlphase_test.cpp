@@ -15,38 +15,28 @@
 #include "os/urlencoding.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "tests/os/httptestserver.h"
-#include "tests/worker/workertesthelpers.h"
+#include "tests/worker/doubledsessiontest.h"
 #include "worker/credentialphase.h"
 
 namespace {
 
-class PreConfigUrlTest : public ::testing::Test {
+class PreConfigUrlTest : public nrvtest::DoubledSessionTest {
 protected:
     void SetUp() override
     {
-        nrv::linuxdouble::reset();
-        nrv::linuxdouble::installInterfaces(&session);
-        logPath = nrvtest::openLog(session, scratch);
-        session.setCallbacks(&callbacks);
+        DoubledSessionTest::SetUp();
         server = std::make_unique<nrvtest::TestServer>("", "", scratch.file("requests.txt"));
         ASSERT_TRUE(server->running());
     }
-    void TearDown() override { session.setCallbacks(nullptr); }
-
     // An item whose registration URL and further value elements are given; the credentials are
     // accepted as the credential phase accepts them.
     void load(const std::string& url, const std::string& elements = "")
     {
-        ASSERT_TRUE(nrvtest::loadConfiguration(
-            session, nrvtest::networkDocument(
-                         "", nrvtest::itemXml("Staff",
-                                              nrvtest::profileXml("P", nrvtest::ubuntuConditions(2),
-                                                                  " show_pre_creds=\"1\""),
-                                              "", "<registration_url>" + url + "</registration_url>" + elements))));
-        nrv::NetworkItemElement* item =
-            session.getConfigurationData()->getNetworkItemsElementAt(0)->getNetworkItemElementAt(0);
-        session.setSelectedNetworkItem(item);
-        session.setSelectedProfile(item->mProfiles->getProfileElementAt(0));
+        loadDocument(nrvtest::networkDocument(
+            "", nrvtest::itemXml("Staff",
+                                 nrvtest::profileXml("P", nrvtest::ubuntuConditions(2), " show_pre_creds=\"1\""), "",
+                                 "<registration_url>" + url + "</registration_url>" + elements)));
+        selectFirstItemAndProfile();
         ASSERT_TRUE(nrv::CredentialPhase(&session).setCredentials("jdoe", password, true));
         session.preConfigUrlValidated = false;
     }
@@ -64,10 +54,6 @@ protected:
     }
 
     const std::string password = "a&b=c$d{e} ${USERNAME}";
-    nrvtest::ScratchDir scratch;
-    nrv::RuntimeData session;
-    nrvtest::RecordingCallbacks callbacks;
-    std::string logPath;
     std::unique_ptr<nrvtest::TestServer> server;
 };
 

@@ -16,7 +16,7 @@
 #include "os/interfacesdata.h"
 #include "os/networkinterfacedata.h"
 #include "tests/linuxdouble/linuxdouble.h"
-#include "tests/worker/workertesthelpers.h"
+#include "tests/worker/doubledsessiontest.h"
 #include "worker/alreadyconfiguredphase.h"
 #include "worker/networkconfigurationsdata.h"
 #include "worker/selectinterfaceconfigurationphase.h"
@@ -43,26 +43,11 @@ std::shared_ptr<nrv::NetworkInterfaceData> wireless(const std::string& name, int
     return record;
 }
 
-class PhaseTest : public ::testing::Test {
+class PhaseTest : public nrvtest::DoubledSessionTest {
 protected:
-    void SetUp() override
-    {
-        nrv::linuxdouble::reset();
-        nrv::linuxdouble::installInterfaces(&session);
-        nrvtest::openLog(session, scratch);
-        session.setCallbacks(&callbacks);
-    }
-    void TearDown() override { session.setCallbacks(nullptr); }
+    void load(const std::string& items) { loadDocument(nrvtest::networkDocument("", items)); }
 
-    void load(const std::string& items, const std::string& networkElements = "")
-    {
-        ASSERT_TRUE(nrvtest::loadConfiguration(session, nrvtest::networkDocument(networkElements, items)));
-    }
-
-    nrv::NetworkItemElement* item(unsigned int index)
-    {
-        return session.getConfigurationData()->getNetworkItemsElementAt(0)->getNetworkItemElementAt(index);
-    }
+    nrv::NetworkItemElement* item(unsigned int index) { return itemAt(index); }
 
     std::string selectedName()
     {
@@ -91,10 +76,6 @@ protected:
         nrv::linuxdouble::machine().interfaces = interfaces;
         session.getOsInterfacesObject()->freeInterfaceData();
     }
-
-    nrvtest::ScratchDir scratch;
-    nrv::RuntimeData session;
-    nrvtest::RecordingCallbacks callbacks;
 };
 
 // ---- network selection ----
@@ -394,8 +375,7 @@ TEST_F(PhaseTest, UserInformationShowsTheMessageAndTheChangesThenChoosesTheRoad)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.elements) + c.profileAttributes + (c.chained ? " chained" : ""));
         load(itemXml("Staff", profileXml("Wireless", ubuntuConditions(2), c.profileAttributes), "", c.elements));
-        session.setSelectedNetworkItem(item(0));
-        session.setSelectedProfile(item(0)->mProfiles->getProfileElementAt(0));
+        selectFirstItemAndProfile();
         session.setOnChainedNetwork(c.chained);
         nrv::UserInformationPhase phase(&session);
         std::vector<int> results;
