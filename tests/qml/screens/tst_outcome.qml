@@ -173,9 +173,16 @@ Item {
             main.activityStack.showSimpleTextScreenWithButtons("Pick", 0x1F, function() {});
             settle();
             var screen = top();
-            var xs = [screen.nextButton.x, screen.noButton.x, screen.yesButton.x, screen.closeButton.x, screen.okButton.x];
-            for (var i = 1; i < xs.length; ++i)
-                verify(xs[i] > xs[i - 1], "Next, No, Yes, Close, Ok from left to right");
+            // The row is laid out on a later polish pass, which a loaded machine may delay.
+            function inOrder() {
+                var xs = [screen.nextButton.x, screen.noButton.x, screen.yesButton.x, screen.closeButton.x, screen.okButton.x];
+                for (var i = 1; i < xs.length; ++i) {
+                    if (!(xs[i] > xs[i - 1]))
+                        return false;
+                }
+                return true;
+            }
+            tryVerify(inOrder, 5000, "Next, No, Yes, Close, Ok from left to right");
         }
     }
 }
