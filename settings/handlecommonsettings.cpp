@@ -1,8 +1,10 @@
 #include "settings/handlecommonsettings.h"
 
 #include "config/settingelement.h"
+#include "settings/applicationinstalledsetting.h"
 #include "settings/checksystemclockbyurlsetting.h"
 #include "settings/checksystemclocksetting.h"
+#include "settings/processstatesetting.h"
 #include "util/logger.h"
 
 namespace nrv {
@@ -11,6 +13,8 @@ namespace {
 
 constexpr unsigned long kCheckSystemClock = 80020;
 constexpr unsigned long kCheckSystemClockByUrl = 80024;
+constexpr unsigned long kProcessState = ProcessStateSetting::kSettingId;
+constexpr unsigned long kApplicationInstalled = ApplicationInstalledSetting::kSettingId;
 
 }  // namespace
 
@@ -27,6 +31,8 @@ SettingHandlerBase* HandleCommonSettings::getNewSettingHandler(SettingElement* s
     switch (setting->mId) {
     case kCheckSystemClock: return new CheckSystemClockSetting(mRuntime, setting);
     case kCheckSystemClockByUrl: return new CheckSystemClockByUrlSetting(mRuntime, setting);
+    case kProcessState: return new ProcessStateSetting(mRuntime, setting);
+    case kApplicationInstalled: return new ApplicationInstalledSetting(mRuntime, setting);
     default: return nullptr;
     }
 }

@@ -1,14 +1,12 @@
 // Phase 1400, "Pre-connect".
 #pragma once
 
-#include "worker/phasebase.h"
+#include "settings/scriptexecutionphaseintermediate.h"
 
 namespace nrv {
 
-// Stand-in until this phase's own steps exist: it announces itself like every
-// phase and ends the step with ERROR_INVALID_INTERNAL_STATE, so the user
-// interface shows a clear failure instead of waiting for a screen.
-class PreConnectPhase : public PhaseBase {
+// Runs the profile's pre-connect script, if it has one, then goes on to connect (600).
+class PreConnectPhase : public ScriptExecutionPhaseIntermediate {
 public:
     explicit PreConnectPhase(RuntimeData* runtimeData);
     ~PreConnectPhase() override;

@@ -553,6 +553,15 @@ OsConfigurationBase* RuntimeData::getOsConfigurationObject()
     return osConfiguration;
 }
 
+void RuntimeData::setOsConfigurationObject(OsConfigurationBase* configuration)
+{
+    if (configuration == nullptr || configuration == osConfiguration) {
+        return;
+    }
+    delete osConfiguration;
+    osConfiguration = configuration;
+}
+
 std::string RuntimeData::getClientId()
 {
     if (StringTools::stringIsEmpty(clientId)) {

@@ -139,6 +139,10 @@ public:
 
     // Made by the constructor, owned here; never null.
     OsConfigurationBase* getOsConfigurationObject();
+    // Hands in a configuration object (owned from now on) in place of the platform's own, releasing
+    // the one kept before; for tests. The interface layer held at that moment must not hold
+    // subscriptions on the released object's signal listener.
+    void setOsConfigurationObject(OsConfigurationBase* configuration);
 
     // Made once and then fixed; "" while the platform cannot answer.
     std::string getClientId();

@@ -25,7 +25,8 @@ constexpr int ERROR_CONNECTION_ATTEMPTS_FAILED = 13;
 constexpr int ERROR_FAILED_TO_LAUNCH_WEB_BROWSER = 14;
 constexpr int ERROR_PRE_CONNECT_SCRIPT_FAILED = 15;
 constexpr int ERROR_PARSING_CONFIGURATION_FAILED = 16;
-// 17 is known to the user interface only (error_invalid_configuration).
+// A setting reported an option of the configuration that cannot be right.
+constexpr int ERROR_INVALID_CONFIGURATION = 17;
 constexpr int ERROR_COMMIT_FAILED = 18;
 constexpr int ERROR_OS_NOT_SUPPORTED_BY_APP = 19;
 constexpr int ERROR_OS_NOT_SUPPORTED_BY_CONFIG = 20;

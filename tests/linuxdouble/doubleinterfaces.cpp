@@ -26,7 +26,15 @@ bool DoubleInterfaces::getCurrentSsid(SsidData& ssid, bool) {
     return true;
 }
 
-std::string DoubleInterfaces::getIpAddress() { return machine().ipAddress; }
+std::string DoubleInterfaces::getIpAddress() {
+    auto& queued = machine().ipAddresses;
+    if (queued.empty()) {
+        return machine().ipAddress;
+    }
+    std::string address = queued.front();
+    queued.erase(queued.begin());
+    return address;
+}
 
 bool DoubleInterfaces::getAvailableSsids(std::vector<SsidData>& list) {
     for (const std::string& name : machine().availableSsids) {
@@ -43,6 +51,10 @@ bool DoubleInterfaces::getConfiguredSsids(std::vector<SsidData>& list) {
 }
 
 bool DoubleInterfaces::deleteConfigurationForSsid(SsidData& ssid) {
+    machine().deletedSsids.push_back(ssid.getSsidAsString());
+    if (!machine().deleteSucceeds) {
+        return false;
+    }
     auto& configured = machine().configuredSsids;
     for (auto it = configured.begin(); it != configured.end();) {
         it = *it == ssid.getSsidAsString() ? configured.erase(it) : it + 1;
@@ -52,12 +64,23 @@ bool DoubleInterfaces::deleteConfigurationForSsid(SsidData& ssid) {
 
 bool DoubleInterfaces::ensureInterfaceIsUp() { return machine().interfaceUp; }
 
-bool DoubleInterfaces::connectToNetwork(SsidData&, unsigned char, unsigned int) {
+bool DoubleInterfaces::connectToNetwork(SsidData& target, unsigned char attempt, unsigned int) {
     ++machine().connectCalls;
-    return machine().connectSucceeds;
+    machine().connectAttemptNumbers.push_back(attempt);
+    machine().connectTargets.push_back(target.getSsidAsString());
+    auto& queued = machine().connectResults;
+    if (queued.empty()) {
+        return machine().connectSucceeds;
+    }
+    const bool result = queued.front();
+    queued.erase(queued.begin());
+    return result;
 }
 
-bool DoubleInterfaces::requestIpAddress() { return true; }
+bool DoubleInterfaces::requestIpAddress() {
+    ++machine().requestIpAddressCalls;
+    return machine().requestIpAddressSucceeds;
+}
 
 bool DoubleInterfaces::connectToOpenSsid(SsidData&) { return machine().connectSucceeds; }
 

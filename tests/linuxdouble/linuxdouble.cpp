@@ -1,5 +1,6 @@
 #include "tests/linuxdouble/linuxdouble.h"
 
+#include "tests/linuxdouble/doubleconfiguration.h"
 #include "tests/linuxdouble/doubleinterfaces.h"
 #include "worker/runtimedata.h"
 
@@ -65,6 +66,12 @@ DoubleInterfaces* installInterfaces(RuntimeData* runtime) {
     DoubleInterfaces* interfaces = new DoubleInterfaces(runtime);
     runtime->setOsInterfacesObject(interfaces);
     return interfaces;
+}
+
+DoubleConfiguration* installConfiguration(RuntimeData* runtime) {
+    DoubleConfiguration* configuration = new DoubleConfiguration(runtime);
+    runtime->setOsConfigurationObject(configuration);
+    return configuration;
 }
 
 }  // namespace linuxdouble

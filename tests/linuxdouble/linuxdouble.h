@@ -39,10 +39,26 @@ struct Machine {
     bool interfaceUp = true;
     bool connectSucceeds = true;
     bool shouldReportMacAddress = true;
-    // Counters that tests read back.
+    // Answers given one per call, front first; when used up, connectSucceeds and ipAddress answer.
+    std::vector<bool> connectResults;
+    std::vector<std::string> ipAddresses;
+    bool requestIpAddressSucceeds = true;
+    bool deleteSucceeds = true;
+
+    // The configuration object (nrv::linuxdouble::DoubleConfiguration): what the commit of the
+    // connection profile and the platform's pre-configuration steps answer.
+    int commitResult = 0;
+    int preConfigurationResult = 0;
+
+    // Counters and records that tests read back.
     int findInterfacesCalls = 0;
     int connectCalls = 0;
     int updateSignalStrengthCalls = 0;
+    int requestIpAddressCalls = 0;
+    int commitCalls = 0;
+    std::vector<int> connectAttemptNumbers;
+    std::vector<std::string> connectTargets;
+    std::vector<std::string> deletedSsids;
 };
 
 // The one machine of the test process.
@@ -59,6 +75,12 @@ std::shared_ptr<NetworkInterfaceData> standardWiredInterface();
 // the platform's own; returns it (owned by the session).
 class DoubleInterfaces;
 DoubleInterfaces* installInterfaces(RuntimeData* runtime);
+
+// Hands the doubled configuration object (nrv::linuxdouble::DoubleConfiguration) to the session
+// in place of the platform's own; returns it (owned by the session). Call it before anything of
+// the session asks for the platform's configuration object's listener.
+class DoubleConfiguration;
+DoubleConfiguration* installConfiguration(RuntimeData* runtime);
 
 }  // namespace linuxdouble
 }  // namespace nrv

@@ -1,0 +1,67 @@
+#include "settings/processstatesetting.h"
+
+#include <chrono>
+
+#include "config/settingelement.h"
+#include "util/logger.h"
+#include "util/sleeper.h"
+
+namespace nrv {
+
+ProcessStateSetting::ProcessStateSetting(RuntimeData* runtime, SettingElement* setting)
+    : ApplicationInstalledSetting(runtime, setting, kSettingId), mCommand(runtime)
+{
+}
+
+ProcessStateSetting::~ProcessStateSetting() = default;
+
+bool ProcessStateSetting::mustNotRun() const
+{
+    return mSetting != nullptr && mSetting->mRequiredValue == "0";
+}
+
+int ProcessStateSetting::settingNeedsToBeFixed()
+{
+    if (!validateSetting(VALIDATE_REQUIRED_VALUE | VALIDATE_ADDITIONAL_VALUE)) {
+        return SETTING_RESULT_INVALID;
+    }
+    const bool running = mCommand.isProcessRunning(mSetting->mAdditionalValue);
+    if (mustNotRun()) {
+        return running ? SETTING_RESULT_NEEDS_FIX : SETTING_RESULT_OK;
+    }
+    return running ? SETTING_RESULT_OK : SETTING_RESULT_NEEDS_FIX;
+}
+
+int ProcessStateSetting::fixSetting()
+{
+    Logger* log = Logger::getInstance();
+    if (mSetting == nullptr) {
+        log->logError("Unable to fix the process state setting, because it has no setting data!");
+        return SETTING_RESULT_INVALID;
+    }
+    if (mustNotRun()) {
+        return mCommand.killProcessByName(mSetting->mAdditionalValue, false) ? SETTING_RESULT_FIXED
+                                                                             : SETTING_RESULT_NOT_FIXED;
+    }
+    if (mSetting->mIsInstall) {
+        log->logDebug("Using an installation method to 'fix' the process state setting!");
+        const int result = ApplicationInstalledSetting::fixSetting();
+        if (result != SETTING_RESULT_FIXED) {
+            return result;
+        }
+    }
+    if (!mCommand.executeBinaryNoWait(mSetting->mAdditionalValue, false)) {
+        log->logError("Failed to start the process '" + mSetting->mAdditionalValue + "'.");
+        return SETTING_RESULT_NOT_FIXED;
+    }
+    for (int attempt = 0; attempt < kStartWaitSeconds; ++attempt) {
+        Sleeper::get()->sleep(std::chrono::seconds(1));
+        if (settingNeedsToBeFixed() == SETTING_RESULT_OK) {
+            return SETTING_RESULT_FIXED;
+        }
+    }
+    log->logError("We seemed to start the requested binary, but it wasn't running after 10 seconds.");
+    return SETTING_RESULT_NOT_FIXED;
+}
+
+}  // namespace nrv

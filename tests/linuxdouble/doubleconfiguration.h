@@ -1,0 +1,21 @@
+#pragma once
+
+#include "linux/osconfiguration.h"
+
+namespace nrv {
+namespace linuxdouble {
+
+// The Linux configuration object with the two steps that write to the machine answered from
+// nrv::linuxdouble::machine(): the commit of the connection profile and the pre-configuration
+// steps. Everything else (the profile-settings store, the configured SSID) is the real object's.
+class DoubleConfiguration : public OsConfiguration {
+public:
+    explicit DoubleConfiguration(RuntimeData* runtime);
+    ~DoubleConfiguration() override;
+
+    int commit() override;
+    int executeOsSpecificPreConfigurationSteps() override;
+};
+
+}  // namespace linuxdouble
+}  // namespace nrv
