@@ -10,7 +10,11 @@
 namespace nrv {
 
 class LibNrvWorkerCallbacks;
+class ConfigurationPhase;
 class ContactElement;
+class InterfacesData;
+class UserInterventionActivity;
+class UserInterventionData;
 class Logger;
 class PhaseBase;
 
@@ -112,6 +116,17 @@ public:
     bool enableExcessiveLogging(bool on);
     std::vector<std::string> getLogLines();
 
+    // The configuration phase's screens (phase 500); outside it each answers its fallback.
+    // Re-checks the settings still waiting for a manual fix; true when all are fixed now.
+    bool refreshSettingsToFixList();
+    bool skipOptionalSetting(unsigned long settingId);
+    // A new record owned by the caller, or null.
+    UserInterventionData* getUserInterventionData();
+    // The worker does not keep the activity.
+    bool executeUserInterventionActivity(UserInterventionActivity* activity);
+    // Lent by the phase: valid until the other kind of list is asked for or the phase is left.
+    InterfacesData* getAvailableInterfaces(bool all);
+
     // Actions. The support file's outcome reaches the user interface only through the callbacks.
     void generateSupportFile(std::string directory);
     // Opens the URL in the desktop's browser; the URL is one argument, never shell text.
@@ -147,6 +162,9 @@ private:
     bool handleManualChangeFromConfigurationPhase(unsigned long target);
     bool handleManualChangeFromConnectionPhase(unsigned long target);
     bool handleManualChangeFromPostConnectPhase(unsigned long target);
+
+    // The current phase when it is the configuration phase; otherwise the line as a warning and null.
+    ConfigurationPhase* configurationPhaseOrWarn(const char* line);
 
     bool parseConfigurationFileUrl(std::string url);
     bool getKeyValueFromString(std::string text, std::string& key, std::string& value);

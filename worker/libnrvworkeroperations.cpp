@@ -12,6 +12,7 @@
 #include "util/logger.h"
 #include "util/mutexlocker.h"
 #include "util/stringtools.h"
+#include "worker/configurationphase.h"
 #include "worker/libnrvworker.h"
 #include "worker/phasebase.h"
 
@@ -281,6 +282,55 @@ bool LibNrvWorker::downloadData(std::string url, bool checkCertificate, char** b
     *buffer = data;
     *length = size;
     return true;
+}
+
+ConfigurationPhase* LibNrvWorker::configurationPhaseOrWarn(const char* line)
+{
+    if (!phaseIs(PHASE_CONFIGURATION)) {
+        log_warning(line);
+        return nullptr;
+    }
+    return static_cast<ConfigurationPhase*>(currentPhase);
+}
+
+bool LibNrvWorker::refreshSettingsToFixList()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    ConfigurationPhase* phase = configurationPhaseOrWarn(
+        "Attempted to refresh the list of settings that need to be fixed while not in the configuration phase!");
+    return phase != nullptr && phase->haveSettingsBeenManuallyFixed();
+}
+
+bool LibNrvWorker::skipOptionalSetting(unsigned long settingId)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    ConfigurationPhase* phase =
+        configurationPhaseOrWarn("Attempted to skip fixing a setting while not in the configuration phase!");
+    return phase != nullptr && phase->skipOptionalSetting(settingId);
+}
+
+UserInterventionData* LibNrvWorker::getUserInterventionData()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    ConfigurationPhase* phase = configurationPhaseOrWarn(
+        "Attempted to request user intervention data when we weren't in the configuration phase!");
+    return phase != nullptr ? phase->getUserInterventionData() : nullptr;
+}
+
+bool LibNrvWorker::executeUserInterventionActivity(UserInterventionActivity* activity)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    ConfigurationPhase* phase = configurationPhaseOrWarn(
+        "Attempted to request a user intervention action when we weren't in the configuration phase!");
+    return phase != nullptr && phase->executeUserInterventionActivity(activity);
+}
+
+InterfacesData* LibNrvWorker::getAvailableInterfaces(bool all)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    ConfigurationPhase* phase =
+        configurationPhaseOrWarn("Attempted to get a list of interfaces while not in the InterfaceSelect phase.");
+    return phase != nullptr ? phase->getAvailableInterfaces(all) : nullptr;
 }
 
 }  // namespace nrv

@@ -5,9 +5,11 @@
 namespace nrv {
 namespace linuxdouble {
 
-// The Linux configuration object with the two steps that write to the machine answered from
+// The Linux configuration object with the steps that write to the machine answered from
 // nrv::linuxdouble::machine(): the commit of the connection profile and the pre-configuration
-// steps. Everything else (the profile-settings store, the configured SSID) is the real object's.
+// steps; and with handlers made from machine().scriptedSettings for the ids listed there.
+// Everything else (the profile-settings store, the configured SSID, the real handlers) is the
+// real object's.
 class DoubleConfiguration : public OsConfiguration {
 public:
     explicit DoubleConfiguration(RuntimeData* runtime);
@@ -15,6 +17,7 @@ public:
 
     int commit() override;
     int executeOsSpecificPreConfigurationSteps() override;
+    SettingHandlerBase* getNewSettingHandler(SettingElement* setting) override;
 };
 
 }  // namespace linuxdouble

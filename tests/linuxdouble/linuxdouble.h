@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,19 @@ struct Machine {
     // connection profile and the platform's pre-configuration steps answer.
     int commitResult = 0;
     int preConfigurationResult = 0;
+    // Settings whose handler the configuration object makes from a script (any id not known to
+    // the common dispatcher): each check and each fix takes the next answer, and the last answer
+    // repeats once the list is down to one.
+    struct ScriptedSetting {
+        std::vector<int> checks{0x1003};  // SETTING_RESULT_OK
+        int canAutoFix = 0x1004;          // SETTING_RESULT_CAN_AUTO_FIX
+        std::vector<int> fixes{0x1006};   // SETTING_RESULT_FIXED
+        bool acceptsAnswer = true;
+        int checkCalls = 0;
+        int fixCalls = 0;
+        int answers = 0;
+    };
+    std::map<unsigned long, ScriptedSetting> scriptedSettings;
 
     // Counters and records that tests read back.
     int findInterfacesCalls = 0;
