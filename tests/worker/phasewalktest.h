@@ -151,11 +151,11 @@ protected:
         record->interfaceType = nrv::INTERFACE_TYPE_WIRED;
         return record;
     }
-    // Puts the loop into the phase with the reports cleared, then runs one step.
+    // Clears the reports, puts the loop into the phase (which announces itself) and runs one step.
     int runFrom(unsigned long phase)
     {
-        nrv::LibNrvWorkerTestAccess::enterPhase(worker, phase);
         clearReports();
+        nrv::LibNrvWorkerTestAccess::enterPhase(worker, phase);
         return worker->execute();
     }
     void clearReports()

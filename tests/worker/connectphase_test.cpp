@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/worker/phasewalktest.h"
+#include "worker/connectphase.h"
+#include "worker/statuseventvalues.h"
+
+namespace {
+
+using nrvtest::walkItem;
+using nrvtest::walkProfile;
+
+class ConnectPhaseTest : public nrvtest::PhaseWalkTest {
+protected:
+    // The statuses of the connect phase itself: up to and including the announcement of the next phase.
+    std::vector<int> connectStatuses()
+    {
+        std::vector<int> out;
+        for (int status : callbacks.statuses) {
+            out.push_back(status);
+            if (status == 700) {
+                break;
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(ConnectPhaseTest, AConnectedInterfaceWithAStableAddressGoesOnToPostConnect)
+{
+    load(walkItem("Staff", walkProfile("")));
+    runFrom(600);
+    EXPECT_EQ(connectStatuses(), (std::vector<int>{600, 620, 607, 608, 700}));
+    EXPECT_EQ(machine().connectAttemptNumbers, std::vector<int>{1});
+    EXPECT_EQ(machine().connectTargets, std::vector<std::string>{"TestNet"});
+    // One poll, then ten readings of the stable address.
+    EXPECT_EQ(sleeper.seconds(), 11);
+    EXPECT_TRUE(callbacks.logged("Your IP address is : 192.168.1.23"));
+}
+
+TEST_F(ConnectPhaseTest, ThreeFailedAttemptsEndWith13AndTheNextStepGivesUpAtOnce)
+{
+    machine().connectSucceeds = false;
+    load(walkItem("Staff", walkProfile("")));
+    EXPECT_EQ(runFrom(600), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(callbacks.statuses, (std::vector<int>{600, 620, 620, 620}));
+    EXPECT_EQ(machine().connectAttemptNumbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(callbacks.logged("Failed to establish connection to the target network after 3 attempts.  Giving up."));
+
+    EXPECT_EQ(worker->execute(), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(machine().connectCalls, 3);
+}
+
+TEST_F(ConnectPhaseTest, ASecondAttemptThatConnectsIsEnough)
+{
+    machine().connectResults = {false, true};
+    load(walkItem("Staff", walkProfile("")));
+    runFrom(600);
+    EXPECT_EQ(connectStatuses(), (std::vector<int>{600, 620, 620, 607, 608, 700}));
+    EXPECT_EQ(machine().connectAttemptNumbers, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ConnectPhaseTest, AnAddressThatNeverBecomesUsableFailsEachAttemptAfterItsPolls)
+{
+    const char* unusable[] = {"169.254.7.7", "0.0.0.0", ""};
+    for (const char* address : unusable) {
+        SCOPED_TRACE(address);
+        machine().ipAddress = address;
+        machine().requestIpAddressCalls = 0;
+        machine().connectCalls = 0;
+        sleeper.count = 0;
+        load(walkItem("Staff", walkProfile("")));
+        EXPECT_EQ(runFrom(600), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+        // Each attempt: three cycles of 45 polls with an active request between them.
+        EXPECT_EQ(callbacks.statuses,
+                  (std::vector<int>{600, 620, 607, 607, 607, 620, 607, 607, 607, 620, 607, 607, 607}));
+        EXPECT_EQ(sleeper.count, 3 * 135);
+        EXPECT_EQ(machine().requestIpAddressCalls, 6);
+        EXPECT_EQ(machine().connectCalls, 3);
+    }
+}
+
+TEST_F(ConnectPhaseTest, AnAddressThatChangesDuringTheStabilityCheckIsPolledAgain)
+{
+    // Validity, then the stability check's first reading and three more before the change.
+    machine().ipAddresses = {"10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.2"};
+    machine().ipAddress = "10.0.0.2";
+    load(walkItem("Staff", walkProfile("")));
+    runFrom(600);
+    EXPECT_EQ(connectStatuses(), (std::vector<int>{600, 620, 607, 608, 700}));
+    EXPECT_TRUE(callbacks.logged("The IP address provided was not stable.  Initial address was '10.0.0.1',  current "
+                                 "address is '10.0.0.2'."));
+    EXPECT_TRUE(callbacks.logged("Your IP address is : 10.0.0.2"));
+}
+
+TEST_F(ConnectPhaseTest, ARefusedAddressRequestFailsTheAttempt)
+{
+    machine().ipAddress = "169.254.1.1";
+    machine().requestIpAddressSucceeds = false;
+    load(walkItem("Staff", walkProfile("")));
+    EXPECT_EQ(runFrom(600), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(sleeper.count, 3 * 45);
+    EXPECT_TRUE(callbacks.logged("Failed to request an IP address!"));
+}
+
+TEST_F(ConnectPhaseTest, AnInterfaceThatCannotBeBroughtUpEndsWith12)
+{
+    machine().interfaceUp = false;
+    load(walkItem("Staff", walkProfile("")));
+    EXPECT_EQ(runFrom(600), nrv::ERROR_TARGET_INTERFACE_NOT_UP);
+    EXPECT_EQ(machine().connectCalls, 0);
+}
+
+TEST_F(ConnectPhaseTest, VisibilityOfTheTargetOnlyDecidesTheNotice)
+{
+    struct Case {
+        std::vector<std::string> visible;
+        bool wired;
+        bool notice;
+        std::string target;
+    };
+    const Case cases[] = {
+        {{"Other", "TestNet"}, false, false, "TestNet"},
+        {{"Other"}, false, true, "TestNet"},  // a hidden network is not in the scan
+        {{}, false, true, "TestNet"},
+        {{"Other"}, true, false, ""},         // wired: no SSID at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.visible) + (c.wired ? " wired" : " wireless"));
+        machine().availableSsids = c.visible;
+        machine().connectTargets.clear();
+        load(walkItem("Staff", walkProfile("")));
+        select(0, !c.wired);
+        runFrom(600);
+        EXPECT_EQ(connectStatuses(), c.notice ? (std::vector<int>{600, 630, 620, 607, 608, 700})
+                                              : (std::vector<int>{600, 620, 607, 608, 700}));
+        EXPECT_EQ(machine().connectTargets, std::vector<std::string>{c.target});
+    }
+}
+
+TEST_F(ConnectPhaseTest, AChainedNetworkSkipsConnecting)
+{
+    machine().interfaceUp = false;
+    load(walkItem("First", walkProfile(""), " completion_behavior=\"4\"") + walkItem("Second", walkProfile("", "Next")));
+    runFrom(600);
+    EXPECT_EQ(connectStatuses(), (std::vector<int>{600, 613, 700}));
+    EXPECT_EQ(machine().connectCalls, 0);
+}
+
+TEST(ConnectPhaseAddress, OnlyRoutableAddressesAreValid)
+{
+    const std::pair<const char*, bool> table[] = {
+        {"", false},           {"   ", false},          {"169.254.3.4", false}, {"0.0.0.0", false},
+        {"0.0.0.9", false},    {"10.0.0.1", true},      {"192.168.1.2", true},  {"169.25.1.1", true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.first);
+        EXPECT_EQ(nrv::ConnectPhase::ipAddressIsValid(row.first), row.second);
+    }
+}
+
+}  // namespace
