@@ -1,12 +1,20 @@
 #include "settings/processstatesetting.h"
 
 #include <chrono>
+#include <string>
 
 #include "config/settingelement.h"
 #include "util/logger.h"
 #include "util/sleeper.h"
 
 namespace nrv {
+
+namespace {
+
+// The kernel keeps a process's command name in 16 bytes, the last one a NUL.
+constexpr std::size_t kKernelProcessNameLength = 15;
+
+}  // namespace
 
 ProcessStateSetting::ProcessStateSetting(RuntimeData* runtime, SettingElement* setting)
     : ApplicationInstalledSetting(runtime, setting, kSettingId), mCommand(runtime)
@@ -20,12 +28,23 @@ bool ProcessStateSetting::mustNotRun() const
     return mSetting != nullptr && mSetting->mRequiredValue == "0";
 }
 
+std::string ProcessStateSetting::processName() const
+{
+    if (mSetting == nullptr) {
+        return "";
+    }
+    const std::string& value = mSetting->mAdditionalValue;
+    const std::size_t slash = value.rfind('/');
+    std::string name = slash == std::string::npos ? value : value.substr(slash + 1);
+    return name.substr(0, kKernelProcessNameLength);
+}
+
 int ProcessStateSetting::settingNeedsToBeFixed()
 {
     if (!validateSetting(VALIDATE_REQUIRED_VALUE | VALIDATE_ADDITIONAL_VALUE)) {
         return SETTING_RESULT_INVALID;
     }
-    const bool running = mCommand.isProcessRunning(mSetting->mAdditionalValue);
+    const bool running = mCommand.isProcessRunning(processName());
     if (mustNotRun()) {
         return running ? SETTING_RESULT_NEEDS_FIX : SETTING_RESULT_OK;
     }
@@ -40,7 +59,7 @@ int ProcessStateSetting::fixSetting()
         return SETTING_RESULT_INVALID;
     }
     if (mustNotRun()) {
-        return mCommand.killProcessByName(mSetting->mAdditionalValue, false) ? SETTING_RESULT_FIXED
+        return mCommand.killProcessByName(processName(), false) ? SETTING_RESULT_FIXED
                                                                              : SETTING_RESULT_NOT_FIXED;
     }
     if (mSetting->mIsInstall) {
