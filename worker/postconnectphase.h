@@ -1,19 +1,31 @@
 // Phase 700, "Post-connect".
 #pragma once
 
-#include "worker/phasebase.h"
+#include "settings/scriptexecutionphaseintermediate.h"
 
 namespace nrv {
 
-// Stand-in until this phase's own steps exist: it announces itself like every
-// phase and ends the step with ERROR_INVALID_INTERNAL_STATE, so the user
-// interface shows a clear failure instead of waiting for a screen.
-class PostConnectPhase : public PhaseBase {
+// After connecting: runs the profile's post-connect script, checks the network item's validation
+// URL, reports the connection to the configuration server, opens the item's final URL in the
+// browser, and then ends the run with success or moves on to the next network of a chain.
+//
+// States: 0 the script, 1 the validation, 2 the end. A step that fails stays at its state, so
+// the next execute() repeats that step only.
+class PostConnectPhase : public ScriptExecutionPhaseIntermediate {
 public:
     explicit PostConnectPhase(RuntimeData* runtimeData);
     ~PostConnectPhase() override;
 
     int handleState0() override;
+    int handleState1() override;
+    int handleState2() override;
+
+    bool memoryIsValid();
+    bool haveValidationUrl();
+    bool checkValidationUrl();
+
+private:
+    bool remoteUploadEnabled();
 };
 
 }  // namespace nrv

@@ -11,7 +11,7 @@
 #include "settings/settingresults.h"
 #include "settings/userinterventionactivity.h"
 #include "settings/userinterventiondata.h"
-#include "tests/worker/phasewalktest.h"
+#include "tests/worker/laterphasestest.h"
 #include "worker/statuseventvalues.h"
 
 namespace {
@@ -35,7 +35,7 @@ constexpr unsigned long C = 99003;
 // The item configures only, so the step ends in this phase with 1201.
 const char* const kConfigureOnly = " migration_behavior=\"0\"";
 
-class ConfigurationPhaseTest : public nrvtest::PhaseWalkTest {
+class ConfigurationPhaseTest : public nrvtest::LaterPhasesTest {
 protected:
     void script(unsigned long id, std::vector<int> checks, int canAutoFix = nrv::SETTING_RESULT_CAN_AUTO_FIX,
                 std::vector<int> fixes = {FIXED})

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/worker/phasewalktest.h"
+#include "tests/worker/laterphasestest.h"
 #include "worker/connectphase.h"
 #include "worker/statuseventvalues.h"
 
@@ -12,7 +12,7 @@ namespace {
 using nrvtest::walkItem;
 using nrvtest::walkProfile;
 
-class ConnectPhaseTest : public nrvtest::PhaseWalkTest {
+class ConnectPhaseTest : public nrvtest::LaterPhasesTest {
 protected:
     // The statuses of the connect phase itself: up to and including the announcement of the next phase.
     std::vector<int> connectStatuses()

@@ -11,12 +11,14 @@
 #include "os/networkinterfacedata.h"
 #include "os/urlencoding.h"
 #include "tests/linuxdouble/linuxdouble.h"
+#include "tests/support/countingsleeper.h"
 #include "tests/os/httptestserver.h"
 #include "tests/worker/workertesthelpers.h"
 #include "worker/credentialphase.h"
 #include "worker/libnrvworker.h"
 #include "worker/phasebase.h"
 #include "worker/selectnetworkconfigurationphase.h"
+#include "worker/statuseventvalues.h"
 
 namespace nrv {
 
@@ -51,6 +53,7 @@ protected:
         ASSERT_NE(worker, nullptr) << "run each test in a process of its own";
         worker->setAppNameAndVersion("Vantrel", "1.0");
         worker->setCallbackObject(&callbacks);
+        nrv::linuxdouble::installConfiguration(worker->getRuntimeData());
         nrv::linuxdouble::installInterfaces(worker->getRuntimeData());
         logPath = nrvtest::openLog(*worker->getRuntimeData(), scratch);
         server = std::make_unique<nrvtest::TestServer>("", "", record());
@@ -83,6 +86,8 @@ protected:
     }
 
     nrvtest::ScratchDir scratch;
+    // The connect phase's waits pass at once.
+    nrvtest::CountingSleeper sleeper;
     LibNrvWorker* worker = nullptr;
     nrvtest::RecordingCallbacks callbacks;
     std::string logPath;
@@ -113,13 +118,18 @@ TEST_F(PhaseWalkTest, WirelessWithChoicesCredentialsAndThePreConfigurationUrl)
     EXPECT_EQ(reported(), std::vector<int>{300});
 
     ASSERT_TRUE(current<nrv::CredentialPhase>(worker)->setCredentials("jdoe", "walk-password", true));
-    worker->execute();
-    EXPECT_EQ(reported(), (std::vector<int>{400, 500}));
-    EXPECT_TRUE(worker->phaseIs(500));
+    // The rest runs in one step: configuration, connect (the profile names no SSID, so the scan
+    // cannot show it) and post-connect, which reports the connection.
+    EXPECT_EQ(worker->execute(), nrv::STATUS_SUCCESS_WITH_MIGRATE);
+    EXPECT_EQ(reported(), (std::vector<int>{400, 500, 1400, 600, 630, 620, 607, 608, 700}));
+    EXPECT_TRUE(worker->phaseIs(700));
+    EXPECT_EQ(nrv::linuxdouble::machine().commitCalls, 1);
 
-    // The server got the initial data, the accepted credentials and the registration, in that order.
+    // The server got the initial data, the accepted credentials, the registration and the
+    // connection, in that order.
     std::vector<nrvtest::RecordedRequest> requests = nrvtest::recordedRequests(record());
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_NE(nrv::UrlEncoding::decode(requests[3].body).find("<SessionUpdate status=\"20000\"/>"), std::string::npos);
     EXPECT_NE(nrv::UrlEncoding::decode(requests[0].body).find("<Session><NetworkInterfaceInUse>00:11:22:33:44:55"),
               std::string::npos);
     EXPECT_NE(nrv::UrlEncoding::decode(requests[1].body).find("<SessionUpdate status=\"1000\"/>"), std::string::npos);
@@ -156,9 +166,10 @@ TEST_F(PhaseWalkTest, WiredWithPreSetNetworkInterfaceAndCredentials)
     EXPECT_EQ(selectedInterface(), "eth0");
     EXPECT_EQ(session->getSelectedProfile()->mName, "Guest wired");
 
-    worker->execute();
-    EXPECT_EQ(reported(), (std::vector<int>{300, 500}));
-    EXPECT_TRUE(worker->phaseIs(500));
+    EXPECT_EQ(worker->execute(), nrv::STATUS_SUCCESS_WITH_MIGRATE);
+    // Wired: no SSID is looked for.
+    EXPECT_EQ(reported(), (std::vector<int>{300, 500, 1400, 600, 620, 607, 608, 700}));
+    EXPECT_TRUE(worker->phaseIs(700));
     EXPECT_EQ(session->getUsername(), "jdoe");
     // Nothing was uploaded: the item does not ask for it.
     EXPECT_TRUE(nrvtest::recordedRequests(record()).empty());
@@ -175,9 +186,9 @@ TEST_F(PhaseWalkTest, WiredWithoutPresetsAndWithoutCredentials)
     EXPECT_EQ(reported(), (std::vector<int>{100, 101, 103, 900, 902, 1000, 1002, 800, 200}));
     EXPECT_EQ(worker->execute(), 202);
     EXPECT_TRUE(reported().empty());
-    worker->execute();
-    EXPECT_EQ(reported(), std::vector<int>{500});
-    EXPECT_TRUE(worker->phaseIs(500));
+    EXPECT_EQ(worker->execute(), nrv::STATUS_SUCCESS_WITH_MIGRATE);
+    EXPECT_EQ(reported(), (std::vector<int>{500, 1400, 600, 620, 607, 608, 700}));
+    EXPECT_TRUE(worker->phaseIs(700));
     EXPECT_EQ(selectedInterface(), "eth0");
 }
 

@@ -19,7 +19,7 @@
 #include "config/profileselement.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "tests/worker/workertesthelpers.h"
-#include "util/sleeper.h"
+#include "tests/support/countingsleeper.h"
 #include "worker/libnrvworker.h"
 
 namespace nrv {
@@ -32,25 +32,6 @@ public:
 }  // namespace nrv
 
 namespace nrvtest {
-
-// Adds up the pauses asked for and returns at once.
-class CountingSleeper : public nrv::Sleeper {
-public:
-    CountingSleeper() { previous = nrv::Sleeper::install(this); }
-    ~CountingSleeper() override { nrv::Sleeper::install(previous); }
-    void sleep(std::chrono::milliseconds duration) override
-    {
-        ++count;
-        total += duration;
-    }
-    long seconds() const { return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(total).count()); }
-
-    int count = 0;
-    std::chrono::milliseconds total{0};
-
-private:
-    nrv::Sleeper* previous = nullptr;
-};
 
 // The reports, setting updates included, in arrival order.
 class PhaseCallbacks : public RecordingCallbacks {
@@ -93,7 +74,7 @@ inline std::string walkDocument(const std::string& items, const std::string& net
            "</network_items></network></content><checksum>0</checksum></contents>\n";
 }
 
-class PhaseWalkTest : public ::testing::Test {
+class LaterPhasesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
