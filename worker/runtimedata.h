@@ -2,7 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nrv {
@@ -167,6 +169,11 @@ public:
     std::string getPreSetUsername();
     std::string getPreSetPassword();
     void clearPreSetCredentials();
+
+    // The default user name and password of each network item as the configuration wrote them,
+    // kept when interface selection first fills their variables in, so that a later selection
+    // (the user went back and chose another interface) maps them afresh.
+    std::map<NetworkItemElement*, std::pair<std::string, std::string>> unmappedDefaultCredentials;
 
 private:
     // Called by the constructor: puts the per-session values to their start.

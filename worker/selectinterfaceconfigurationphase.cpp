@@ -294,9 +294,17 @@ void SelectInterfaceConfigurationPhase::mapConfigurationDataIfNeeded()
         Logger::getInstance()->logError("The in-memory runtime data is invalid in mapProfileDataIfNeeded()!");
         return;
     }
+    // The texts are mapped from the configuration's own, never from the values an earlier
+    // selection wrote back, which no longer hold the variables.
+    auto unmapped = runtimeData->unmappedDefaultCredentials.find(item);
+    if (unmapped == runtimeData->unmappedDefaultCredentials.end()) {
+        unmapped = runtimeData->unmappedDefaultCredentials
+                       .emplace(item, std::make_pair(item->mDefaultUsername, item->mDefaultPassword))
+                       .first;
+    }
     MapVariables variables(runtimeData);
-    item->mDefaultPassword = variables.map(item->mDefaultPassword, false);
-    item->mDefaultUsername = variables.map(item->mDefaultUsername, false);
+    item->mDefaultPassword = variables.map(unmapped->second.second, false);
+    item->mDefaultUsername = variables.map(unmapped->second.first, false);
 }
 
 void SelectInterfaceConfigurationPhase::uploadOsSessionData()

@@ -343,6 +343,16 @@ TEST_F(PhaseTest, DefaultCredentialsTakeTheValuesOfTheChosenInterface)
     // No user name is known yet at this point.
     EXPECT_EQ(item(0)->mDefaultUsername, "wlan0--00:11:22:33:44:55");
     EXPECT_EQ(item(0)->mDefaultPassword, "pw-2\nx");
+
+    // Back to interface selection for another interface: the values follow the new choice.
+    machineHas({nrv::linuxdouble::standardWiredInterface()});
+    load(itemXml("Staff", kWireless + kWired, "", "<default_username>${PHYSICAL_INTERFACE}</default_username>"));
+    session.setSelectedNetworkItem(item(0));
+    ASSERT_EQ(nrv::SelectInterfaceConfigurationPhase(&session).run(), 800);
+    EXPECT_EQ(item(0)->mDefaultUsername, "eth0");
+    machineHas({nrv::linuxdouble::standardWirelessInterface()});
+    ASSERT_EQ(nrv::SelectInterfaceConfigurationPhase(&session).run(), 800);
+    EXPECT_EQ(item(0)->mDefaultUsername, "wlan0");
 }
 
 // ---- already configured and user information ----
