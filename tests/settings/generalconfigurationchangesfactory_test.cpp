@@ -112,6 +112,64 @@ TEST_F(ChangeListTest, EachSettingIsShownAsItsIdTableSays)
     EXPECT_TRUE(logged("Unable to convert the Windows style SSID to a string while showing changes!"));
 }
 
+// The id lists as the change list's table gives them; "a-b" is a range.
+std::vector<unsigned long> ids(const std::string& list)
+{
+    std::vector<unsigned long> out;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find(',', start);
+        std::string piece = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::size_t dash = piece.find('-');
+        unsigned long first = std::stoul(piece.substr(0, dash));
+        unsigned long last = dash == std::string::npos ? first : std::stoul(piece.substr(dash + 1));
+        for (unsigned long id = first; id <= last; ++id) {
+            out.push_back(id);
+        }
+        start = end == std::string::npos ? list.size() : end + 1;
+    }
+    return out;
+}
+
+TEST_F(ChangeListTest, EveryIdOfTheTableGetsItsTreatment)
+{
+    const std::vector<unsigned long> value = ids(
+        "20004,40012,40014,40015,40019,40025,40026,40042,40043,40049,40050,40064,40065,40067-40074,40076,40080,"
+        "40082,40085,60005,61003,62003,62009,65001-65003,80008,80023,80026,80027");
+    const std::vector<unsigned long> onOff = ids(
+        "20006,40005-40008,40022,40033,40034,40039-40041,40044,40047,40048,40061,40062,40077,40083,40084,60019,"
+        "61001,61403,65000,80001-80003,80009,80021,80028,80029,80037");
+    const std::vector<unsigned long> plain = ids("20005,40038,61306,80020,80024");
+    const std::vector<unsigned long> quoted = ids("61301-61304,61308-61311,80025");
+    const std::vector<unsigned long> notListed = ids(
+        "40009,40010,40020,40021,40023,40029,40031,40045,40046,40078,40081,40086,60003,60006-60012,60014-60018,"
+        "60021-60025,61002,61005-61010,61101,61202-61206,61307,61401,61402,61404-61415,62001,62002,80004,80005,"
+        "80010-80012,80015,80017,80018,80031-80035,80038,80039,90000-90002");
+
+    // Every setting carries a value, an off switch and a quoted name; the table picks what shows.
+    std::string settings;
+    std::vector<Item> want;
+    auto add = [&](const std::vector<unsigned long>& list, const std::string& value, bool enable, bool shown) {
+        for (unsigned long id : list) {
+            settings += settingXml(id, "a:b:v", "0", "Install 'n'");
+            if (shown) {
+                want.push_back({id, value, enable});
+            }
+        }
+    };
+    add(value, "a:b:v", true, true);
+    add(onOff, "", false, true);
+    add(plain, "", true, true);
+    add(quoted, "n", true, true);
+    add(notListed, "", true, false);
+    add({40001}, "v", true, true);
+    add({40013}, "a:b:v", true, true);
+    selectProfileWith("<section id=\"0\">" + settings + "</section>");
+
+    EXPECT_EQ(build(), want);
+    EXPECT_FALSE(logged("Unknown/unhandled setting"));
+}
+
 TEST_F(ChangeListTest, NoProfileOrNoSectionsGiveAnEmptyList)
 {
     EXPECT_TRUE(build().empty());
