@@ -153,6 +153,22 @@ TEST_F(PreConfigUrlTest, TheRegistrationBehaviorJudgesTheResultCode)
     }
 }
 
+TEST_F(PreConfigUrlTest, OverHttpsTheCertificateIsCheckedUnlessSwitchedOffAndTheCredentialsGoAlong)
+{
+    ASSERT_TRUE(nrvtest::makeCertificate(scratch.file("cert.pem"), scratch.file("key.pem"), "self-signed"));
+    nrvtest::TestServer https(scratch.file("cert.pem"), scratch.file("key.pem"));
+    ASSERT_TRUE(https.running());
+    // The server's page answers 200 only to its own user name and password.
+    load(xml(https.url("/basic", true)), "<registration_behavior>0</registration_behavior>");
+    ASSERT_TRUE(nrv::CredentialPhase(&session).setCredentials("user", "s3cret-pass", true));
+
+    EXPECT_EQ(nrv::PreConfigUrlPhase(&session).run(), 6);
+    session.getConfigurationData()->mEnforceHttpsScv = false;
+    nrv::PreConfigUrlPhase phase(&session);
+    EXPECT_EQ(phase.run(), 500);
+    EXPECT_EQ(phase.getServerResultCode(), 200);
+}
+
 TEST_F(PreConfigUrlTest, APassedUrlIsNotCalledAgainAndAMissingOneIsSkipped)
 {
     load(xml(server->url("/record/200")));
