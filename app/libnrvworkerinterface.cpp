@@ -660,7 +660,7 @@ bool LibNrvWorkerInterface::skipOptionalSetting(int settingId)
     }
     nrv::LibNrvWorker* library =
         workerOrLog("The worker object isn't bound while attempting to skip a setting that needs to be fixed!");
-    return library != nullptr && workeruiapi::skipOptionalSetting(library, static_cast<unsigned long>(settingId));
+    return library != nullptr && library->skipOptionalSetting(static_cast<unsigned long>(settingId));
 }
 
 bool LibNrvWorkerInterface::launchBrowser(QString url)
@@ -683,7 +683,7 @@ bool LibNrvWorkerInterface::executeUserInterventionActivity(UiUserInterventionAc
     }
     nrv::LibNrvWorker* library = workerOrLog(
         "The worker object isn't bound while attempting to send a user intervention activity to the worker object!");
-    return library != nullptr && workeruiapi::executeUserInterventionActivity(library, data->getWorkerObject());
+    return library != nullptr && library->executeUserInterventionActivity(data->getWorkerObject());
 }
 
 bool LibNrvWorkerInterface::canChangeCredentials()
@@ -737,7 +737,7 @@ UiInterfacesData* LibNrvWorkerInterface::getAvailableInterfaces(bool getAll)
     if (library == nullptr) {
         return nullptr;
     }
-    nrv::InterfacesData* list = workeruiapi::getAvailableInterfaces(library, getAll);
+    nrv::InterfacesData* list = library->getAvailableInterfaces(getAll);
     if (list == nullptr) {
         logError(QStringLiteral("No network interfaces list was returned from the worker object!"));
         return nullptr;
@@ -789,7 +789,7 @@ UiUserInterventionData* LibNrvWorkerInterface::getUserInterventionData()
     if (library == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<nrv::UserInterventionData> record(workeruiapi::getUserInterventionData(library));
+    std::unique_ptr<nrv::UserInterventionData> record(library->getUserInterventionData());
     if (!record) {
         logWarning(QStringLiteral("The user intervention data returned was NULL!"));
         return nullptr;

@@ -107,7 +107,7 @@ void ThreadedWorker::slotRefreshSettingsToFix()
         return;
     }
     // The screen re-reads the list either way, so the result is not needed.
-    workeruiapi::refreshSettingsToFixList(worker.load());
+    worker.load()->refreshSettingsToFixList();
     emit signalToFixRefreshed();
 }
 

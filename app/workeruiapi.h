@@ -24,7 +24,6 @@
 namespace workeruiapi {
 
 
-inline bool refreshSettingsToFixList(nrv::LibNrvWorker*) { return false; }
 inline QVector<UiToFix::Row> getSettingsToBeFixed(nrv::LibNrvWorker*) { return {}; }
 inline std::string getUserMessage(nrv::LibNrvWorker*) { return std::string(); }
 inline bool getDecoratedUsername(nrv::LibNrvWorker*, const std::string&, std::string&) { return false; }
@@ -32,18 +31,14 @@ inline std::string mapVariables(nrv::LibNrvWorker*, const std::string& text, boo
 inline bool setSelectedNetworkConfiguration(nrv::LibNrvWorker*, const std::string&) { return true; }
 inline bool setCredentials(nrv::LibNrvWorker*, const std::string&, const std::string&, bool) { return false; }
 inline bool setSelectedInterface(nrv::LibNrvWorker*, const std::string&) { return true; }
-inline bool skipOptionalSetting(nrv::LibNrvWorker*, unsigned long) { return false; }
-inline bool executeUserInterventionActivity(nrv::LibNrvWorker*, nrv::UserInterventionActivity*) { return false; }
 inline bool canChangeCredentials(nrv::LibNrvWorker*) { return false; }
 inline bool getAvailableNetworkConfigurations(nrv::LibNrvWorker*, bool, QVector<UiSingleNetworkData::Entry>&)
 {
     return false;
 }
-inline nrv::InterfacesData* getAvailableInterfaces(nrv::LibNrvWorker*, bool) { return nullptr; }
 inline nrv::InterfaceData getSelectedInterface(nrv::LibNrvWorker*) { return nrv::InterfaceData(); }
 inline UiCredentialFormData::Form getCredentialFormData(nrv::LibNrvWorker*) { return {}; }
 inline bool getOsNotSupportedData(nrv::LibNrvWorker*, QString&, QString&) { return false; }
-inline nrv::UserInterventionData* getUserInterventionData(nrv::LibNrvWorker*) { return nullptr; }
 inline bool getDeviceChanges(nrv::LibNrvWorker*, QVector<UiConfigurationChangeItem::Item>&) { return false; }
 
 }  // namespace workeruiapi
