@@ -2,6 +2,7 @@
 
 #include "config/settingelement.h"
 #include "linux/osfilesystemutils.h"
+#include "linux/osinterfaces.h"
 #include "settings/settingresults.h"
 #include "os/osversiondata.h"
 #include "util/logger.h"
@@ -69,6 +70,11 @@ OsConfiguration::~OsConfiguration() = default;
 DBusEventListener* OsConfiguration::getDBusEventListener()
 {
     return &eventListener;
+}
+
+OsInterfacesBase* OsConfiguration::createOsInterfacesObject()
+{
+    return new OsInterfaces(mRuntime);
 }
 
 SettingHandlerBase* OsConfiguration::getNewSettingHandler(SettingElement* setting)

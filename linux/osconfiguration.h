@@ -45,6 +45,8 @@ public:
 
     // The one signal listener of the run; it lives as long as this object.
     DBusEventListener* getDBusEventListener() override;
+    // The session's interface layer: NetworkManager's view of the machine's interfaces.
+    OsInterfacesBase* createOsInterfacesObject() override;
     std::string getFinalConfigurationPath();
     void setCurrentCaCertificatePath(std::string path);
     std::string getCurrentCaCertificatePath();

@@ -1,0 +1,320 @@
+#include "linux/osinterfaces.h"
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "dbus/networkmanageraccesspoint.h"
+#include "dbus/networkmanagerconnectionactivehelper.h"
+#include "dbus/networkmanagerdevicehelper.h"
+#include "dbus/networkmanagerdevicewirelesshelper.h"
+#include "dbus/networkmanagerhelper.h"
+#include "linux/gatherinterfacedata.h"
+#include "util/logger.h"
+#include "util/sleeper.h"
+#include "worker/runtimedata.h"
+
+namespace nrv {
+
+namespace {
+
+Logger* log() { return Logger::getInstance(); }
+
+void logAs(bool asError, const std::string& line) {
+    if (asError) {
+        log()->logError(line);
+    } else {
+        log()->logDebug(line);
+    }
+}
+
+constexpr unsigned int kStateUnknown = 0;
+constexpr unsigned int kStateUnmanaged = 10;
+constexpr unsigned int kStateUnavailable = 20;
+
+// The enable request is sent twice, the second time in case NetworkManager dropped the
+// first while the radio was still coming up.
+constexpr int kEnablePolls = 40;
+constexpr int kEnableRequestPolls[] = {0, 20};
+
+const char* const kNoSelection = "Either no interface is selected, or our runtime data is NULL!";
+
+class SocketCloser {
+public:
+    explicit SocketCloser(int fd) : fd(fd) {}
+    ~SocketCloser() {
+        if (fd >= 0) close(fd);
+    }
+    SocketCloser(const SocketCloser&) = delete;
+    SocketCloser& operator=(const SocketCloser&) = delete;
+
+private:
+    int fd;
+};
+
+}  // namespace
+
+OsInterfaces::OsInterfaces(RuntimeData* runtime) : OsInterfacesBase(runtime) {}
+
+OsInterfaces::~OsInterfaces() = default;
+
+NetworkInterfaceData* OsInterfaces::selectedInterface(const char* missingLine, bool logAsError) {
+    NetworkInterfaceData* selected = mRuntime != nullptr ? mRuntime->getSelectedInterface() : nullptr;
+    if (selected == nullptr) logAs(logAsError, missingLine);
+    return selected;
+}
+
+std::vector<NetworkInterfaceData*> OsInterfaces::findInterfaces() {
+    GatherInterfaceData gatherer(mRuntime);
+    return gatherer.getInterfaceData();
+}
+
+bool OsInterfaces::getCurrentSsid(SsidData& ssid, bool logAsError) {
+    NetworkInterfaceData* selected = selectedInterface(
+        "Unable to get the current SSID!  Either no interface is selected, or our runtime data is NULL!", logAsError);
+    if (selected == nullptr) return false;
+    std::string activePath;
+    {
+        NetworkManagerDeviceHelper device(mRuntime, selected->osSpecificName);
+        if (!device.getActiveConnection(activePath, logAsError)) {
+            logAs(logAsError, "Unable to determine our current connection information while attempting to get the "
+                              "current SSID!");
+            return false;
+        }
+    }
+    if (activePath == "/") {
+        log()->logDebug("There isn't a currently active connection.");
+        ssid.clear();
+        return true;
+    }
+    log()->logDebug("The active connection is at : " + activePath);
+    std::string profilePath;
+    {
+        NetworkManagerConnectionActiveHelper active(mRuntime, activePath);
+        if (!active.getConnection(profilePath)) {
+            logAs(logAsError, "Unable to acquire the setting for the current SSID information!");
+            return false;
+        }
+    }
+    logAs(logAsError, "Unable to get the SSID information from the path : " + profilePath);
+    return false;
+}
+
+std::string OsInterfaces::getIpAddress() {
+    NetworkInterfaceData* selected =
+        selectedInterface("Unable to get the IP address!  Either no interface is selected, or our runtime data is NULL!");
+    if (selected == nullptr) return "";
+    std::string address;
+    {
+        NetworkManagerDeviceHelper device(mRuntime, selected->osSpecificName);
+        if (!device.getIPv4Address(address)) address.clear();
+    }
+    if (address.empty() || address == "0.0.0.0") address = altGetIpAddressForSelectedInterface();
+    if (address.empty()) {
+        log()->logError("Unable to determine the IPv4 address for interface '" + selected->interfaceName + "'!");
+        return "";
+    }
+    selected->ipAddress = address;
+    return address;
+}
+
+std::string OsInterfaces::altGetIpAddressForSelectedInterface() {
+    NetworkInterfaceData* selected =
+        selectedInterface("Unable to get the IP address for the selected interface!  Our runtime data is invalid!");
+    if (selected == nullptr) return "";
+    return kernelIpv4Address(selected->interfaceName);
+}
+
+std::string OsInterfaces::kernelIpv4Address(const std::string& interfaceName) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        log()->logError("Unable to get a socket for our selected interface!");
+        return "";
+    }
+    SocketCloser closer(fd);
+    struct ifreq request;
+    std::memset(&request, 0, sizeof(request));
+    request.ifr_addr.sa_family = AF_INET;
+    // The kernel's names are at most IFNAMSIZ - 1 bytes; the zero fill terminates the copy.
+    std::strncpy(request.ifr_name, interfaceName.c_str(), IFNAMSIZ - 1);
+    // A failed request (no IPv4 address, no such interface) leaves the address at zero.
+    (void)ioctl(fd, SIOCGIFADDR, &request);
+    struct sockaddr_in address;
+    std::memcpy(&address, &request.ifr_addr, sizeof(address));
+    char text[INET_ADDRSTRLEN] = {0};
+    if (inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text)) == nullptr) return "0.0.0.0";
+    return text;
+}
+
+bool OsInterfaces::getAvailableSsids(std::vector<SsidData>& list) {
+    list.clear();
+    NetworkInterfaceData* selected = selectedInterface(kNoSelection);
+    if (selected == nullptr) return false;
+    std::vector<std::string> accessPoints;
+    {
+        NetworkManagerDeviceWirelessHelper wireless(mRuntime, selected->osSpecificName);
+        if (!wireless.getAccessPointsVisible(accessPoints)) {
+            log()->logError("Unable to enumerate the access points that can be seen by interface '" +
+                            selected->interfaceName + "'!");
+            return false;
+        }
+    }
+    for (const std::string& path : accessPoints) {
+        SsidData scratch;
+        NetworkManagerAccessPoint accessPoint(mRuntime, path);
+        if (accessPoint.getSsid(scratch)) {
+            list.push_back(scratch);
+        } else {
+            log()->logWarning("Unable to get the SSID for at least one AP in the scan list.  It will be ignored!");
+        }
+    }
+    return true;
+}
+
+bool OsInterfaces::getConfiguredSsids(std::vector<SsidData>& list) {
+    list.clear();
+    NetworkInterfaceData* selected = selectedInterface(
+        "Either no interface is selected, or the runtime data is invalid when attempting to get configured SSIDs.");
+    if (selected == nullptr) return false;
+    log()->logError("Unable to get the list of connection paths for the selected interface!");
+    return false;
+}
+
+bool OsInterfaces::deleteConfigurationForSsid(SsidData& ssid) {
+    NetworkInterfaceData* selected = selectedInterface(
+        "Either no interface is selected, or the runtimedata is invalid while attempting to delete a configuration "
+        "for an SSID!");
+    if (selected == nullptr) return false;
+    log()->logDebug("Unable to locate the SSID '" + ssid.getSsidAsString() + "' to delete!");
+    return false;
+}
+
+bool OsInterfaces::ensureInterfaceIsUp() {
+    NetworkInterfaceData* selected = selectedInterface(kNoSelection);
+    if (selected == nullptr) return false;
+    {
+        NetworkManagerHelper manager(mRuntime);
+        bool networking = false;
+        if (!manager.getNetworkingEnabled(networking)) {
+            log()->logError("Unable to determine the overall state of networking with Network Manager!");
+            return false;
+        }
+        if (!networking) {
+            log()->logError("Networking with Network Manager appears to be disabled.");
+            return false;
+        }
+    }
+    if (selected->interfaceType != INTERFACE_TYPE_WIRELESS || wirelessIsEnabled()) {
+        return nmIsManagingSelectedInterface(true);
+    }
+    log()->logDebug("The wireless interface is not enabled.  Will attempt to enable it...");
+    return enableWireless() && nmIsManagingSelectedInterface(true);
+}
+
+bool OsInterfaces::wirelessIsEnabled() {
+    NetworkManagerHelper manager(mRuntime);
+    bool hardware = false;
+    if (!manager.getWirelessHardwareEnabled(hardware)) {
+        log()->logWarning("Unable to determine the state of the wireless hardware!  Will assume it is enabled and "
+                          "continue!");
+    } else if (!hardware) {
+        log()->logError("The wireless hardware appears to be disabled.  Unable to continue.");
+        return false;
+    }
+    bool software = false;
+    if (!manager.getWirelessEnabled(software)) {
+        log()->logError("Unable to enable wireless support in Network Manager!");
+        return false;
+    }
+    return software;
+}
+
+bool OsInterfaces::enableWireless() {
+    for (int poll = 0; poll < kEnablePolls; ++poll) {
+        NetworkManagerHelper manager(mRuntime);
+        for (int requestPoll : kEnableRequestPolls) {
+            if (poll != requestPoll) continue;
+            if (manager.setWirelessEnabled(true)) {
+                log()->logDebug("Waiting for wireless support to show as enabled in Network Manager...");
+            } else {
+                log()->logWarning("Failed to request that wireless support be enabled on Network Manager!");
+            }
+        }
+        bool enabled = false;
+        if (!manager.getWirelessEnabled(enabled)) {
+            log()->logDebug("Failed to request the current state of the wireless support in Network Manager!  Will "
+                            "continue to check...");
+        } else if (enabled && nmIsManagingSelectedInterface(false)) {
+            log()->logInfo("Network Managers wireless support has been enabled.");
+            return true;
+        }
+        // A short tick between polls; the real wait is the pause after each request.
+        Sleeper::get()->sleep(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool OsInterfaces::nmIsManagingSelectedInterface(bool logAsError) {
+    NetworkInterfaceData* selected = selectedInterface(
+        "The runtime data is in an invalid state while checking if Network Manager is managing the selected interface!");
+    if (selected == nullptr) return false;
+    NetworkManagerDeviceHelper device(mRuntime, selected->osSpecificName);
+    bool managed = false;
+    if (!device.getManaged(managed)) {
+        log()->logError("Unable to determine if the selected interface is managed by Network Manager!");
+        return false;
+    }
+    if (!managed) {
+        logAs(logAsError,
+              "Network Manager is not configured to manage the interface '" + selected->osSpecificName + "'!");
+        return false;
+    }
+    unsigned int state = 0;
+    if (!device.getState(state)) {
+        log()->logError("Unable to determine if the selected interface is in a functional state!");
+        return false;
+    }
+    switch (state) {
+    case kStateUnmanaged:
+        logAs(logAsError, "The selected device isn't currently managed by Network Manager.");
+        return false;
+    case kStateUnavailable:
+        logAs(logAsError, "The selected device is in an unmanageable state that we cannot fix.");
+        return false;
+    case kStateUnknown:
+        logAs(logAsError, "The selected device is in an unknown state that we cannot fix.");
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool OsInterfaces::requestIpAddress() { return true; }
+
+void OsInterfaces::updateSignalStrength(NetworkInterfaceData*) {}
+
+// NetworkManager takes the link down and up itself when it reconnects; a bounce of our own
+// would only race it.
+bool OsInterfaces::bounceInterface(NetworkInterfaceData*) { return true; }
+
+void OsInterfaces::setTargetUuid(std::string uuid) { targetUuid = uuid; }
+
+std::string OsInterfaces::getTargetUuid() { return targetUuid; }
+
+bool OsInterfaces::connectToNetwork(SsidData&, unsigned char, unsigned int) {
+    log()->logError("Unable to connect: connecting is not available in this build!");
+    return false;
+}
+
+bool OsInterfaces::connectToOpenSsid(SsidData&) {
+    log()->logError("Unable to connect: connecting is not available in this build!");
+    return false;
+}
+
+}  // namespace nrv

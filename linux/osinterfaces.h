@@ -1,0 +1,61 @@
+// The Linux interface layer: the selected interface as NetworkManager sees it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "os/osinterfacesbase.h"
+
+namespace nrv {
+
+class RuntimeData;
+
+// Works on the session's selected interface: its osSpecificName is the NetworkManager device
+// object path, its interfaceName the kernel name. Every NetworkManager proxy is a local object
+// of one operation. Only deleteConfigurationForSsid (one stored profile and its files) and
+// enableWireless (the wireless switch) change NetworkManager's state.
+class OsInterfaces : public OsInterfacesBase {
+public:
+    explicit OsInterfaces(RuntimeData* runtime);
+    ~OsInterfaces() override;
+
+    // The SSID of the profile behind the device's active connection; true with an empty SSID
+    // when the device has no active connection.
+    bool getCurrentSsid(SsidData& ssid, bool logAsError) override;
+    // Dotted quad, also written into the selected record; "" on failure.
+    std::string getIpAddress() override;
+    bool getAvailableSsids(std::vector<SsidData>& list) override;
+    bool getConfiguredSsids(std::vector<SsidData>& list) override;
+    // Deletes the first stored profile for the SSID usable on the interface, with its files.
+    bool deleteConfigurationForSsid(SsidData& ssid) override;
+    // Networking on, wireless on (switched on when needed) and the device managed and usable.
+    bool ensureInterfaceIsUp() override;
+    bool connectToNetwork(SsidData& target, unsigned char attempt, unsigned int timeoutSeconds) override;
+    bool requestIpAddress() override;
+    bool connectToOpenSsid(SsidData& ssid) override;
+    void updateSignalStrength(NetworkInterfaceData* record) override;
+    bool bounceInterface(NetworkInterfaceData* record) override;
+    std::vector<NetworkInterfaceData*> findInterfaces() override;
+
+    bool wirelessIsEnabled();
+    bool enableWireless();
+    bool nmIsManagingSelectedInterface(bool logAsError);
+    // The kernel's address of the selected interface; "0.0.0.0" when it has none, "" on failure.
+    std::string altGetIpAddressForSelectedInterface();
+
+    // The profile the commit of this run wrote, for the connect step.
+    void setTargetUuid(std::string uuid);
+    std::string getTargetUuid();
+
+    // The kernel's IPv4 address of a named interface (SIOCGIFADDR); "0.0.0.0" when it has none,
+    // "" when no socket can be had.
+    static std::string kernelIpv4Address(const std::string& interfaceName);
+
+private:
+    // The selected record, or null after the given error line (logged at error or debug level).
+    NetworkInterfaceData* selectedInterface(const char* missingLine, bool logAsError = true);
+
+    std::string targetUuid;
+};
+
+}  // namespace nrv
