@@ -737,12 +737,12 @@ UiInterfacesData* LibNrvWorkerInterface::getAvailableInterfaces(bool getAll)
     if (library == nullptr) {
         return nullptr;
     }
-    nrv::InterfacesData* list = library->getAvailableInterfaces(getAll);
-    if (list == nullptr) {
+    std::unique_ptr<nrv::InterfacesData> list = library->getAvailableInterfaces(getAll);
+    if (!list) {
         logError(QStringLiteral("No network interfaces list was returned from the worker object!"));
         return nullptr;
     }
-    return new UiInterfacesData(list, this);
+    return new UiInterfacesData(list.get(), this);
 }
 
 UiInterfaceData* LibNrvWorkerInterface::getSelectedInterface()

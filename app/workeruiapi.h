@@ -1,11 +1,11 @@
-// The worker operations that the screens need and the worker does not offer
-// yet, answered from what it does offer; each gives way to the worker's own
-// operation of the same name as that arrives.
+// The worker operations the screens need, turned into the data objects' own
+// records. The worker hands out copies, so nothing here points into its lists.
 #pragma once
 
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,22 +23,98 @@
 
 namespace workeruiapi {
 
+namespace detail {
+inline QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+}  // namespace detail
 
 inline QVector<UiToFix::Row> getSettingsToBeFixed(nrv::LibNrvWorker*) { return {}; }
-inline std::string getUserMessage(nrv::LibNrvWorker*) { return std::string(); }
-inline bool getDecoratedUsername(nrv::LibNrvWorker*, const std::string&, std::string&) { return false; }
-inline std::string mapVariables(nrv::LibNrvWorker*, const std::string& text, bool) { return text; }
-inline bool setSelectedNetworkConfiguration(nrv::LibNrvWorker*, const std::string&) { return true; }
-inline bool setCredentials(nrv::LibNrvWorker*, const std::string&, const std::string&, bool) { return false; }
-inline bool setSelectedInterface(nrv::LibNrvWorker*, const std::string&) { return true; }
-inline bool canChangeCredentials(nrv::LibNrvWorker*) { return false; }
-inline bool getAvailableNetworkConfigurations(nrv::LibNrvWorker*, bool, QVector<UiSingleNetworkData::Entry>&)
+
+inline std::string getUserMessage(nrv::LibNrvWorker* worker) { return worker->getUserMessage(); }
+inline bool getDecoratedUsername(nrv::LibNrvWorker* worker, const std::string& name, std::string& out)
 {
-    return false;
+    return worker->getDecoratedUsername(name, out);
 }
-inline nrv::InterfaceData getSelectedInterface(nrv::LibNrvWorker*) { return nrv::InterfaceData(); }
-inline UiCredentialFormData::Form getCredentialFormData(nrv::LibNrvWorker*) { return {}; }
-inline bool getOsNotSupportedData(nrv::LibNrvWorker*, QString&, QString&) { return false; }
-inline bool getDeviceChanges(nrv::LibNrvWorker*, QVector<UiConfigurationChangeItem::Item>&) { return false; }
+inline std::string mapVariables(nrv::LibNrvWorker* worker, const std::string& text, bool urlEncode)
+{
+    return worker->mapVariables(text, urlEncode);
+}
+inline bool setSelectedNetworkConfiguration(nrv::LibNrvWorker* worker, const std::string& name)
+{
+    return worker->setSelectedNetworkConfiguration(name);
+}
+inline bool setCredentials(nrv::LibNrvWorker* worker, const std::string& name, const std::string& password,
+                           bool submitOnWindows)
+{
+    return worker->setCredentials(name, password, submitOnWindows);
+}
+inline bool setSelectedInterface(nrv::LibNrvWorker* worker, const std::string& name)
+{
+    return worker->setSelectedInterface(name);
+}
+inline bool canChangeCredentials(nrv::LibNrvWorker* worker) { return worker->canChangeCredentials(); }
+
+inline bool getAvailableNetworkConfigurations(nrv::LibNrvWorker* worker, bool includeHidden,
+                                              QVector<UiSingleNetworkData::Entry>& entries)
+{
+    std::unique_ptr<nrv::NetworkConfigurationsData> list = worker->getAvailableNetworkConfigurations(includeHidden);
+    if (!list) {
+        return false;
+    }
+    for (int i = 0; i < list->getNumNetworkConfigurations(); ++i) {
+        const nrv::SingleNetworkData* network = list->getNetworkConfigurationAt(static_cast<unsigned int>(i));
+        if (network != nullptr) {
+            entries.push_back({detail::text(network->networkName), detail::text(network->description),
+                               network->isDefault, network->isHidden});
+        }
+    }
+    return true;
+}
+
+inline nrv::InterfaceData getSelectedInterface(nrv::LibNrvWorker* worker) { return worker->getSelectedInterface(); }
+
+inline UiCredentialFormData::Form getCredentialFormData(nrv::LibNrvWorker* worker)
+{
+    const nrv::CredentialFormData data = worker->getCredentialFormData();
+    UiCredentialFormData::Form form;
+    form.instructions = detail::text(data.getInstructions());
+    form.usernameLabel = detail::text(data.getUsernameLabel());
+    form.passwordLabel = detail::text(data.getPasswordLabel());
+    form.defaultUsername = detail::text(data.getDefaultUsername());
+    form.defaultPassword = detail::text(data.getDefaultPassword());
+    form.helpLinkText = detail::text(data.getHelpLinkText());
+    form.helpLinkUrl = detail::text(data.getHelpLinkUrl());
+    form.loginDirections = detail::text(data.getLoginDirections());
+    form.usesNtDomain = data.getUsesNtDomain();
+    form.defaultNtDomain = detail::text(data.getDefaultNtDomain());
+    form.isValid = data.getIsValid();
+    form.windowsCredentialSubmission = data.getWindowsCredentialSubmission();
+    return form;
+}
+
+inline bool getOsNotSupportedData(nrv::LibNrvWorker* worker, QString& message, QString& url)
+{
+    std::unique_ptr<nrv::UnsupportedOsData> data = worker->getOsNotSupportedData();
+    if (!data) {
+        return false;
+    }
+    message = detail::text(data->getMessage());
+    url = detail::text(data->getUrl());
+    return true;
+}
+
+inline bool getDeviceChanges(nrv::LibNrvWorker* worker, QVector<UiConfigurationChangeItem::Item>& items)
+{
+    std::unique_ptr<nrv::GeneralConfigurationChangesFactory> changes = worker->getDeviceChanges();
+    if (!changes) {
+        return false;
+    }
+    for (const nrv::ConfigurationChangeItem& change : changes->configurationChanges) {
+        items.push_back({static_cast<int>(change.settingId()), detail::text(change.additionalValue()), change.enable()});
+    }
+    return true;
+}
 
 }  // namespace workeruiapi

@@ -1,8 +1,16 @@
 // The worker library's single entry object.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "os/interfacedata.h"
+#include "os/interfacesdata.h"
+#include "settings/generalconfigurationchangesfactory.h"
+#include "worker/credentialformdata.h"
+#include "worker/networkconfigurationsdata.h"
+#include "worker/unsupportedosdata.h"
 
 #include "util/platformmutex.h"
 #include "worker/runtimedata.h"
@@ -79,6 +87,30 @@ public:
     void log_debug(std::string text);
     void log_debug_obfuscated(std::string text);
 
+    // Data and choices for the screen of the current phase. Each takes the library access mutex
+    // and answers only in its phase; elsewhere it logs a warning and gives its fallback. Records
+    // are copies that belong to the caller: the phases rebuild their own lists.
+    std::unique_ptr<UnsupportedOsData> getOsNotSupportedData();
+    std::unique_ptr<NetworkConfigurationsData> getAvailableNetworkConfigurations(bool includeHidden);
+    // Outside network selection the name is kept as the pre-set network.
+    bool setSelectedNetworkConfiguration(std::string name);
+    // In interface selection, and in the configuration phase for its own interface question.
+    std::unique_ptr<InterfacesData> getAvailableInterfaces(bool all);
+    // Outside interface selection the name is kept as the pre-set interface.
+    bool setSelectedInterface(std::string name);
+    std::string getUserMessage();
+    CredentialFormData getCredentialFormData();
+    bool setCredentials(std::string username, std::string password, bool submitOnWindows);
+    bool usernameIsValid(std::string username);
+    // out is left as it is when the answer is false.
+    bool getDecoratedUsername(std::string username, std::string& out);
+    int getPreConfigUrlServerResultCode();
+    std::unique_ptr<GeneralConfigurationChangesFactory> getDeviceChanges();
+    InterfaceData getSelectedInterface();
+    bool canChangeCredentials();
+    std::string mapVariables(std::string text, bool urlEncode);
+    bool sendLogToRemoteServer(std::string comment);
+
     // Readers of the session and the configuration for the user interface. Those that take the
     // library access mutex wait while a step runs; the others read values no step changes, or
     // are called only between steps.
@@ -124,8 +156,6 @@ public:
     UserInterventionData* getUserInterventionData();
     // The worker does not keep the activity.
     bool executeUserInterventionActivity(UserInterventionActivity* activity);
-    // Lent by the phase: valid until the other kind of list is asked for or the phase is left.
-    InterfacesData* getAvailableInterfaces(bool all);
 
     // Actions. The support file's outcome reaches the user interface only through the callbacks.
     void generateSupportFile(std::string directory);

@@ -14,7 +14,16 @@
 #include "util/stringtools.h"
 #include "worker/configurationphase.h"
 #include "worker/libnrvworker.h"
+#include "os/networkinterfacedata.h"
+#include "settings/sendconfigurationprogress.h"
+#include "worker/credentialphase.h"
+#include "worker/flowchecks.h"
+#include "worker/mapvariables.h"
 #include "worker/phasebase.h"
+#include "worker/preconfigurlphase.h"
+#include "worker/selectinterfaceconfigurationphase.h"
+#include "worker/selectnetworkconfigurationphase.h"
+#include "worker/userinformationphase.h"
 
 namespace nrv {
 
@@ -27,6 +36,194 @@ constexpr std::size_t kUploadEndpointLength = 18;
 const char* const kNoConfigurationTail = " from the configuration file.  There is no network configuration data available!";
 
 }  // namespace
+
+std::unique_ptr<UnsupportedOsData> LibNrvWorker::getOsNotSupportedData()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    NetworkElement* configuration = runtimeData.getConfigurationData();
+    if (configuration == nullptr) {
+        log_warning("No configuration file loaded.  Won't be able to return the unsupported OS data!");
+        return nullptr;
+    }
+    return std::make_unique<UnsupportedOsData>(configuration->mUnsupportedOsMessage,
+                                               configuration->mUnsupportedOsUrl);
+}
+
+std::unique_ptr<NetworkConfigurationsData> LibNrvWorker::getAvailableNetworkConfigurations(bool includeHidden)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (!phaseIs(PHASE_SELECT_NETWORK)) {
+        log_warning("Attempted to request the network configuration data when we weren't in the NetworkSelect phase!");
+        return nullptr;
+    }
+    return static_cast<SelectNetworkConfigurationPhase*>(currentPhase)->getAvailableNetworkConfigurations(includeHidden);
+}
+
+bool LibNrvWorker::setSelectedNetworkConfiguration(std::string name)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (!phaseIs(PHASE_SELECT_NETWORK)) {
+        log_debug("The network name was set while not in the NetworkSelect phase.  Assuming it is a pre-set value.");
+        runtimeData.preSetNetworkName = name;
+        return true;
+    }
+    return static_cast<SelectNetworkConfigurationPhase*>(currentPhase)->selectNetwork(name);
+}
+
+std::unique_ptr<InterfacesData> LibNrvWorker::getAvailableInterfaces(bool all)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (phaseIs(PHASE_SELECT_INTERFACE)) {
+        return static_cast<SelectInterfaceConfigurationPhase*>(currentPhase)->getAvailableInterfaces(all);
+    }
+    ConfigurationPhase* phase =
+        configurationPhaseOrWarn("Attempted to get a list of interfaces while not in the InterfaceSelect phase.");
+    const InterfacesData* lent = phase != nullptr ? phase->getAvailableInterfaces(all) : nullptr;
+    if (lent == nullptr) {
+        return nullptr;
+    }
+    // A copy: the phase's own list ends when the other kind of list is asked for.
+    auto copy = std::make_unique<InterfacesData>();
+    for (unsigned int i = 0; i < lent->getInterfaceCount(); ++i) {
+        InterfaceData entry = lent->getInterfaceAt(i);
+        copy->addInterfaceData(entry.friendlyName(), entry.osName(), entry.interfaceType());
+    }
+    return copy;
+}
+
+bool LibNrvWorker::setSelectedInterface(std::string name)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (!phaseIs(PHASE_SELECT_INTERFACE)) {
+        log_debug("Interface selected while not in the InterfaceSelect phase.  Assuming this is a pre-set value.");
+        runtimeData.preSetInterfaceName = name;
+        return true;
+    }
+    return static_cast<SelectInterfaceConfigurationPhase*>(currentPhase)->setSelectedInterface(name);
+}
+
+std::string LibNrvWorker::getUserMessage()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (!phaseIs(PHASE_USER_INFORMATION)) {
+        log_warning("Attempted to get the user message while not in UserInformation phase!");
+        return "";
+    }
+    return static_cast<UserInformationPhase*>(currentPhase)->getUserMessage();
+}
+
+CredentialFormData LibNrvWorker::getCredentialFormData()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (!phaseIs(PHASE_CREDENTIAL)) {
+        log_warning("Attempted to get the credential form data while not in the Credential phase!");
+        return CredentialFormData(false);
+    }
+    return static_cast<CredentialPhase*>(currentPhase)->getCredentialFormData();
+}
+
+bool LibNrvWorker::setCredentials(std::string username, std::string password, bool submitOnWindows)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (!phaseIs(PHASE_CREDENTIAL)) {
+        log_warning("Attempted to set the username and password while not in the Credential phase!");
+        return false;
+    }
+    return static_cast<CredentialPhase*>(currentPhase)->setCredentials(username, password, submitOnWindows);
+}
+
+bool LibNrvWorker::usernameIsValid(std::string username)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (!phaseIs(PHASE_CREDENTIAL)) {
+        log_warning("Attempted to validate the username while not in the Credential phase!");
+        return false;
+    }
+    return static_cast<CredentialPhase*>(currentPhase)->verifyUsernameRegex(username);
+}
+
+bool LibNrvWorker::getDecoratedUsername(std::string username, std::string& out)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (!phaseIs(PHASE_CREDENTIAL)) {
+        log_warning("Attempted to validate the username while not in the Credential phase!");
+        return false;
+    }
+    out = static_cast<CredentialPhase*>(currentPhase)->getRuleModifiedUsername(username);
+    return true;
+}
+
+int LibNrvWorker::getPreConfigUrlServerResultCode()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (!phaseIs(PHASE_PRECONFIG_URL)) {
+        log_warning("Attempted to request the pre-config URL server result code while not in the Pre-Config URL phase!");
+        return -1;
+    }
+    return static_cast<PreConfigUrlPhase*>(currentPhase)->getServerResultCode();
+}
+
+std::unique_ptr<GeneralConfigurationChangesFactory> LibNrvWorker::getDeviceChanges()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    // The availability test is made here: deviceChangesAvailable takes the lock this call holds.
+    bool available = !(phaseIs(PHASE_STARTUP) || phaseIs(PHASE_SELECT_NETWORK) || phaseIs(PHASE_SELECT_INTERFACE));
+    if (!available) {
+        log_warning("Attempted to gather the device changes information when it isn't available!");
+        return nullptr;
+    }
+    auto changes = std::make_unique<GeneralConfigurationChangesFactory>(&runtimeData);
+    changes->buildConfigurationChanges();
+    return changes;
+}
+
+InterfaceData LibNrvWorker::getSelectedInterface()
+{
+    InterfaceData record;
+    NetworkInterfaceData* selected = runtimeData.getSelectedInterface();
+    if (selected == nullptr) {
+        log_error("No interface is selected, while trying to get the selected interface!");
+        return record;
+    }
+    record.setFriendlyName(selected->friendlyName);
+    record.setOsName(selected->interfaceName);
+    record.setInterfaceType(selected->interfaceType);
+    return record;
+}
+
+bool LibNrvWorker::canChangeCredentials()
+{
+    if (runtimeData.getSelectedNetworkItem() == nullptr) {
+        log_debug("Returning that 'change credentials' is *NOT* allowed because no network has been selected.");
+        return false;
+    }
+    FlowChecks checks(&runtimeData);
+    if (checks.isUsingTls()) {
+        log_debug("Returning that 'change credentials' is *NOT* allowed because we are using EAP-TLS.");
+        return false;
+    }
+    if (checks.isUsingEap()) {
+        log_debug("Returning that 'change credentials' is allowed because we are using something that uses "
+                  "username/password.");
+        return true;
+    }
+    log_debug("Returning that 'change credentials' is *NOT* allowed because we aren't using EAP.");
+    return false;
+}
+
+std::string LibNrvWorker::mapVariables(std::string text, bool urlEncode)
+{
+    MutexLocker lock(&libraryAccessMutex);
+    if (StringTools::stringIsEmpty(text)) {
+        return text;
+    }
+    return MapVariables(&runtimeData).map(text, urlEncode);
+}
+
+bool LibNrvWorker::sendLogToRemoteServer(std::string comment)
+{
+    return SendConfigurationProgress(&runtimeData).uploadLogData(comment);
+}
 
 unsigned int LibNrvWorker::getCurrentPhase()
 {
@@ -92,7 +289,7 @@ std::string LibNrvWorker::getNetworkWelcomeTitle()
         log_warning(std::string("Unable to get the welcome title") + kNoConfigurationTail);
         return "";
     }
-    return configuration->mWelcomeTitle;
+    return MapVariables(&runtimeData).map(configuration->mWelcomeTitle, false);
 }
 
 std::string LibNrvWorker::getNetworkDescription()
@@ -325,12 +522,5 @@ bool LibNrvWorker::executeUserInterventionActivity(UserInterventionActivity* act
     return phase != nullptr && phase->executeUserInterventionActivity(activity);
 }
 
-InterfacesData* LibNrvWorker::getAvailableInterfaces(bool all)
-{
-    MutexLocker lock(&libraryAccessMutex);
-    ConfigurationPhase* phase =
-        configurationPhaseOrWarn("Attempted to get a list of interfaces while not in the InterfaceSelect phase.");
-    return phase != nullptr ? phase->getAvailableInterfaces(all) : nullptr;
-}
 
 }  // namespace nrv
