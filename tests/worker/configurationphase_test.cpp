@@ -355,7 +355,7 @@ TEST_F(ConfigurationPhaseTest, TheOperationsAnswerOnlyInTheConfigurationPhase)
     EXPECT_EQ(runFrom(500), nrv::STATUS_CONFIGURATION_NEED_MANUAL_FIX);
     // No intervention is pending.
     EXPECT_EQ(worker->getUserInterventionData(), nullptr);
-    nrv::InterfacesData* all = worker->getAvailableInterfaces(true);
+    std::unique_ptr<nrv::InterfacesData> all = worker->getAvailableInterfaces(true);
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->getInterfaceCount(), 1u);
     EXPECT_EQ(all->getInterfaceAt(0).osName(), "wlan0");
