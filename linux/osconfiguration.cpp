@@ -1,10 +1,16 @@
 #include "linux/osconfiguration.h"
 
 #include "config/settingelement.h"
+#include "linux/installcacertificatesetting.h"
+#include "linux/networkmanagerenabledsetting.h"
+#include "linux/networkmanagermanageinterface.h"
+#include "linux/networkmanagerwirelessenabled.h"
+#include "linux/networkmanagerwirelesshardwareenabledsetting.h"
 #include "linux/osfilesystemutils.h"
 #include "linux/osinterfaces.h"
 #include "settings/settingresults.h"
 #include "os/osversiondata.h"
+#include "proxy/httpproxysetting.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
 #include "worker/runtimedata.h"
@@ -81,8 +87,27 @@ SettingHandlerBase* OsConfiguration::getNewSettingHandler(SettingElement* settin
 {
     if (setting == nullptr) {
         Logger::getInstance()->logError("No setting object was provided while trying to create a new setting object!");
+        return nullptr;
     }
-    return nullptr;
+    switch (setting->mId) {
+    case NetworkManagerEnabledSetting::SETTING_ID:
+        return new NetworkManagerEnabledSetting(mRuntime, setting);
+    case NetworkManagerWirelessEnabled::SETTING_ID:
+        return new NetworkManagerWirelessEnabled(mRuntime, setting);
+    case NetworkManagerWirelessHardwareEnabledSetting::SETTING_ID:
+        return new NetworkManagerWirelessHardwareEnabledSetting(mRuntime, setting);
+    case NetworkManagerManageInterface::SETTING_ID:
+        return new NetworkManagerManageInterface(mRuntime, setting);
+    case InstallCaCertificateSetting::kSettingId:
+        // The store exists: every check passes through settingNeedsToBeFixed, which makes it.
+        return new InstallCaCertificateSetting(mRuntime, setting, InstallCaCertificateSetting::kSettingId,
+                                               profileSettings.get());
+    case HttpProxySetting::SETTING_ID:
+        return new HttpProxySetting(mRuntime, setting);
+    default:
+        // The dispatcher answers SETTING_RESULT_NOT_SUPPORTED for an id without a handler.
+        return nullptr;
+    }
 }
 
 int OsConfiguration::settingNeedsToBeFixed(SettingElement* setting, bool complain)
