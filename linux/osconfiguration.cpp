@@ -1,6 +1,12 @@
 #include "linux/osconfiguration.h"
 
+#include <memory>
+
+#include "config/networkitemelement.h"
 #include "config/settingelement.h"
+#include "dbus/networkmanagersettingshelper.h"
+#include "dbus/networkmanagerutils.h"
+#include "dbus/variant.h"
 #include "linux/installcacertificatesetting.h"
 #include "linux/networkmanagerenabledsetting.h"
 #include "linux/networkmanagermanageinterface.h"
@@ -8,9 +14,19 @@
 #include "linux/networkmanagerwirelesshardwareenabledsetting.h"
 #include "linux/osfilesystemutils.h"
 #include "linux/osinterfaces.h"
-#include "settings/settingresults.h"
+#include "linux/ubuntu1704macrandomizationcheck.h"
+#include "nmconfig/networkmanagerconfiguration.h"
+#include "nmconfig/networkmanagerconfiguration80211wireless.h"
+#include "nmconfig/networkmanagerconfiguration80211wirelesssecurity.h"
+#include "nmconfig/networkmanagerconfiguration8021x.h"
+#include "nmconfig/networkmanagerconfiguration8023ethernet.h"
+#include "nmconfig/networkmanagerconfigurationconnection.h"
+#include "nmconfig/networkmanagerconfigurationipv4.h"
+#include "os/networkinterfacedata.h"
 #include "os/osversiondata.h"
 #include "proxy/httpproxysetting.h"
+#include "settings/settingresults.h"
+#include "util/blobobject.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
 #include "worker/runtimedata.h"
@@ -44,7 +60,89 @@ constexpr int kProfileSection = 1;
 
 const char* const kSessionPropertiesPath = "./session.properties";
 
+constexpr int kStatusSuccess = 0;
 constexpr int kErrorInvalidInternalState = 2;
+constexpr int kErrorCommitFailed = 18;
+constexpr int kStatusMacRandomizationWarning = 530;
+
+// What a stored security type asks of the wireless profile. Static WEP carries its key in the
+// WEP key slots (NetworkManager refuses a WEP profile without key management "none"); the
+// 802.1X types get an 802-1x group, the personal types the PSK.
+enum class KeyKind { Eap, Psk, Wep };
+struct SecurityType {
+    const char* name;  // upper case
+    const char* authAlg;
+    const char* keyMgmt;
+    KeyKind key;
+};
+const SecurityType kSecurityTypes[] = {
+    {"DOT1X_WEP", "open", "ieee8021x", KeyKind::Eap},
+    {"WEP", "shared", "none", KeyKind::Wep},
+    {"WPA2_ENTERPRISE", "open", "wpa-eap", KeyKind::Eap},
+    {"WPA_ENTERPRISE", "open", "wpa-eap", KeyKind::Eap},
+    {"WPA2_PERSONAL", "open", "wpa-psk", KeyKind::Psk},
+    {"WPA_PERSONAL", "open", "wpa-psk", KeyKind::Psk},
+};
+
+const SecurityType* findSecurityType(const std::string& stored)
+{
+    const std::string name = StringTools::stringToUpper(stored);
+    for (const SecurityType& type : kSecurityTypes) {
+        if (name == type.name) return &type;
+    }
+    return nullptr;
+}
+
+// A blank type is an open network too: an empty security group cannot be sent.
+bool isOpenSecurityType(const std::string& stored)
+{
+    return StringTools::stringIsEmpty(stored) || StringTools::stringToUpper(stored) == "OPEN";
+}
+
+// Outer EAP method codes of the profile settings.
+constexpr unsigned int kEapPeap = 1;
+constexpr unsigned int kEapTls = 3;
+constexpr unsigned int kEapTtls = 4;
+constexpr unsigned int kEapTtlsAlternate = 60;
+constexpr unsigned int kEapSim = 70;
+constexpr unsigned int kEapAka = 80;
+constexpr unsigned int kEapAkaPrime = 90;
+
+struct InnerMethodName {
+    unsigned int code;
+    const char* peap;  // null: no PEAP name
+    const char* ttls;
+};
+const InnerMethodName kInnerMethodNames[] = {
+    {1, "mschapv2", "pap"}, {2, "tls", "chap"}, {3, nullptr, "mschap"}, {4, nullptr, "mschapv2"}, {5, nullptr, "md5"},
+};
+
+// NetworkManager takes the names of the servers as one ";"-separated list of domain suffixes. A
+// leading "*." or "." is dropped: a suffix already matches every name below it, and the
+// supplicant compares whole labels, so ".example.com" would match nothing.
+std::string domainSuffixList(const std::string& servers)
+{
+    std::string list;
+    for (std::string name : StringTools::split(servers, ';')) {
+        name = StringTools::stripBeginningEndingSpaces(name);
+        std::size_t start = name.find_first_not_of("*.");
+        if (start == std::string::npos) continue;
+        if (!list.empty()) list += ";";
+        list += name.substr(start);
+    }
+    return list;
+}
+
+// A static WEP key as NetworkManager's key type 1 reads it: 10 or 26 hex digits, or 5 or 13
+// characters.
+bool isWepKey(const std::string& key)
+{
+    if (key.size() == 5 || key.size() == 13) return true;
+    if (key.size() != 10 && key.size() != 26) return false;
+    return key.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+constexpr unsigned int kWepKeyTypeKey = 1;
 
 // The settings whose value goes into the profile-settings store instead of being checked.
 struct StoredSetting {
@@ -220,6 +318,373 @@ void OsConfiguration::setCurrentCaCertificatePath(std::string path)
 std::string OsConfiguration::getCurrentCaCertificatePath()
 {
     return currentCaCertificatePath;
+}
+
+int OsConfiguration::executeOsSpecificPreConfigurationSteps()
+{
+    Logger* logger = Logger::getInstance();
+    NetworkInterfaceData* selected = mRuntime != nullptr ? mRuntime->getSelectedInterface() : nullptr;
+    NetworkItemElement* item = mRuntime != nullptr ? mRuntime->getSelectedNetworkItem() : nullptr;
+    if (selected == nullptr || item == nullptr) {
+        logger->logError("Our runtime data is invalid in executeOsSpecificPreConfigurationSteps()!");
+        return kErrorInvalidInternalState;
+    }
+    NetworkManagerUtils utils(mRuntime);
+    if (selected->interfaceType == INTERFACE_TYPE_WIRELESS) {
+        // The store does not hold this profile's values yet: the SSID comes from the configuration.
+        const std::string text = getSsidFromConfiguration();
+        SsidData ssid;
+        ssid.setSsid(text);
+        ssid.setIsHidden(SSID_HIDDEN_IGNORE);
+        if (!utils.deleteAllConfigurationsForSsid(ssid)) {
+            logger->logWarning("Unable to delete all of the existing instances of the SSID '" + text +
+                               "'!  Will attempt to continue anyway!");
+        }
+    } else if (!utils.deleteAllConfigurationsWithName(item->mName)) {
+        logger->logWarning("Unable to delete all existing wired networks with the name '" + item->mName +
+                           "'!  We may not be able to connect properly!");
+    }
+    return checkOsSpecificWorkarounds();
+}
+
+int OsConfiguration::checkOsSpecificWorkarounds()
+{
+    if (workaroundsChecked) return kStatusSuccess;
+    workaroundsChecked = true;
+    Ubuntu1704MacRandomizationCheck check(mRuntime);
+    return check.requiresNetworkManagerChanges() ? kStatusMacRandomizationWarning : kStatusSuccess;
+}
+
+int OsConfiguration::commit()
+{
+    Logger* logger = Logger::getInstance();
+    NetworkManagerConfiguration configuration(mRuntime);
+    NetworkManagerSettingsHelper settings(mRuntime);
+    NetworkManagerUtils utils(mRuntime);
+
+    const int checked = OsConfigurationBase::commit();
+    if (checked != kStatusSuccess) return checked;
+
+    if (mRuntime->getSelectedInterface()->interfaceType == INTERFACE_TYPE_WIRELESS) {
+        utils.dumpVisibleSsids();
+        if (!createWirelessConfiguration(&configuration)) {
+            logger->logError("Unable to create the configuration for the wireless interface!");
+            return kErrorCommitFailed;
+        }
+    } else if (!createWiredConfiguration(&configuration)) {
+        logger->logError("Unable to create the configuration for the wired interface!");
+        return kErrorCommitFailed;
+    }
+    logger->logDebug("Writing configuration : ");
+    logger->logDebug(configuration.toString());
+
+    std::unique_ptr<Variant> dictionary(configuration.getVariantConfig());
+    if (!dictionary || !settings.addConnection(dictionary.get(), finalConfigurationPath)) {
+        logger->logError("Unable to add the connection data to Network Manager!");
+        return kErrorCommitFailed;
+    }
+    if (finalConfigurationPath.empty()) {
+        logger->logError("No configuration path was returned from addConnection()!");
+        return kErrorCommitFailed;
+    }
+    std::unique_ptr<NetworkManagerConfiguration> stored(
+        utils.getConfigurationByConnectionPath(finalConfigurationPath, true));
+    if (stored) {
+        logger->logDebug("Configuration that was stored : ");
+        logger->logDebug(stored->toString());
+    }
+    return kStatusSuccess;
+}
+
+bool OsConfiguration::createWirelessConfiguration(NetworkManagerConfiguration* configuration)
+{
+    if (configuration == nullptr) {
+        Logger::getInstance()->logError("Invalid configuration object provided to createWirelessConfiguration()!");
+        return false;
+    }
+    if (!createConnectionConfiguration(configuration)) return false;
+    ProfileSettings* store = profileSettings.get();
+    const std::string securityType = store != nullptr ? store->getSsidSecurityType() : "";
+    const SecurityType* type = findSecurityType(securityType);
+    // Open and pre-shared-key networks ignore an 802-1x group; it would only store the user's
+    // password for nothing.
+    if (type != nullptr && type->key == KeyKind::Eap) {
+        if (!create8021XConfiguration(configuration)) return false;
+    } else if (store != nullptr && store->getPsk() != nullptr) {
+        Logger::getInstance()->logDebug("Configuration uses PSK.  Will create a PSK configuration.");
+    }
+    if (!create80211WirelessConfiguration(configuration)) return false;
+    if (!isOpenSecurityType(securityType) && !create80211WirelessSecurityConfiguration(configuration)) return false;
+    return createIPv4Configuration(configuration) && createIPv6Configuration(configuration);
+}
+
+bool OsConfiguration::createWiredConfiguration(NetworkManagerConfiguration* configuration)
+{
+    if (configuration == nullptr) {
+        Logger::getInstance()->logError(
+            "The configuration object provided to use to create the wired configuration was NULL!");
+        return false;
+    }
+    return createConnectionConfiguration(configuration) && create8021XConfiguration(configuration) &&
+           create8023EthernetConfiguration(configuration) && createIPv4Configuration(configuration) &&
+           createIPv6Configuration(configuration);
+}
+
+bool OsConfiguration::createConnectionConfiguration(NetworkManagerConfiguration* configuration)
+{
+    Logger* logger = Logger::getInstance();
+    NetworkInterfaceData* selected = mRuntime != nullptr ? mRuntime->getSelectedInterface() : nullptr;
+    NetworkItemElement* item = mRuntime != nullptr ? mRuntime->getSelectedNetworkItem() : nullptr;
+    if (configuration == nullptr || selected == nullptr || item == nullptr) {
+        // NetworkManager refuses a profile without a name, so there is nothing to build.
+        logger->logError("Unable to create the connection section!  No network or interface is selected!");
+        return false;
+    }
+    NetworkManagerConfigurationConnection* connection = configuration->getConnection();
+    if (connection == nullptr) connection = configuration->createConnection();
+    if (connection == nullptr) return false;
+
+    connection->setAutoconnect(true);
+    NetworkManagerUtils utils(mRuntime);
+    const int priority = utils.getHighestNetworkPriorityValue();
+    if (priority < 0) {
+        logger->logWarning(
+            "Unable to get the highest priority value for the new network!  Will attempt to continue anyway!");
+    } else {
+        connection->setAutoconnectPriority(priority);
+    }
+    connection->setId(item->mName);
+    connection->setInterfaceName(selected->interfaceName);
+    connection->setType(selected->interfaceType == INTERFACE_TYPE_WIRELESS ? "802-11-wireless" : "802-3-ethernet");
+    connection->createNewUuid();
+    logger->logDebug("Saving target UUID : " + connection->getUuid());
+    // The connect step finds the profile by this uuid.
+    auto* interfaces = dynamic_cast<OsInterfaces*>(mRuntime->getOsInterfacesObject());
+    if (interfaces != nullptr) interfaces->setTargetUuid(connection->getUuid());
+    return true;
+}
+
+bool OsConfiguration::create80211WirelessConfiguration(NetworkManagerConfiguration* configuration)
+{
+    if (configuration == nullptr) {
+        Logger::getInstance()->logError("The configuration pointer provided to create the 802-11-wireless section was NULL!");
+        return false;
+    }
+    SsidData ssid = profileSettings ? profileSettings->getSsid() : SsidData();
+    if (ssid.isEmpty()) {
+        Logger::getInstance()->logError("No SSID was defined for a wireless connection!?");
+        return false;
+    }
+    NetworkManagerConfiguration80211Wireless* wireless = configuration->get80211Wireless();
+    if (wireless == nullptr) wireless = configuration->create80211Wireless();
+    if (wireless == nullptr) return false;
+    wireless->setSsid(ssid);
+    return true;
+}
+
+bool OsConfiguration::create80211WirelessSecurityConfiguration(NetworkManagerConfiguration* configuration)
+{
+    Logger* logger = Logger::getInstance();
+    if (configuration == nullptr) {
+        logger->logError("Unable to create the 802-11-wireless-security section!  The configuration pointer was NULL!");
+        return false;
+    }
+    NetworkManagerConfiguration80211WirelessSecurity* security = configuration->get80211WirelessSecurity();
+    if (security == nullptr) security = configuration->create80211WirelessSecurity();
+    if (security == nullptr) return false;
+    const std::string securityType = profileSettings ? profileSettings->getSsidSecurityType() : "";
+    if (!StringTools::stringIsEmpty(securityType) && !setAuthenticationAndKeyManagement(security)) return false;
+
+    const SecurityType* type = findSecurityType(securityType);
+    BlobObject* psk = profileSettings ? profileSettings->getPsk() : nullptr;
+    if (type == nullptr || type->key == KeyKind::Eap) return true;
+    if (psk == nullptr || psk->isEmpty()) {
+        logger->logWarning("No network key is stored for the network!  NetworkManager will have to ask for it.");
+        return true;
+    }
+    // The key is masked in the log from the moment it was stored.
+    const std::string key = psk->toString();
+    if (type->key == KeyKind::Psk) {
+        security->setPsk(key);
+        security->setPskFlags(0);
+        return true;
+    }
+    const std::string indexText = StringTools::stripBeginningEndingSpaces(profileSettings->getKeyIndex());
+    const bool indexValid = indexText.empty() || (indexText.size() == 1 && indexText[0] >= '0' && indexText[0] <= '3');
+    const unsigned int index = indexText.empty() || !indexValid ? 0 : static_cast<unsigned int>(indexText[0] - '0');
+    if (!isWepKey(key) || !indexValid) {
+        logger->logError("Unable to use the network key for WEP!  It must be 5 or 13 characters or 10 or 26 "
+                         "hexadecimal digits, with a key index of 0 to 3.");
+        return false;
+    }
+    security->setWepKey(index, key);
+    security->setWepKeyType(kWepKeyTypeKey);
+    security->setWepTxKeyIndex(index);
+    return true;
+}
+
+bool OsConfiguration::setAuthenticationAndKeyManagement(NetworkManagerConfiguration80211WirelessSecurity* security)
+{
+    Logger* logger = Logger::getInstance();
+    if (security == nullptr) {
+        logger->logError("The pointer provided for setAuthenticationAndKeyManagement() was NULL!");
+        return false;
+    }
+    const std::string stored = profileSettings ? profileSettings->getSsidSecurityType() : "";
+    if (StringTools::stringIsEmpty(stored)) {
+        logger->logDebug("No authentication method was set.  Assuming we are using an OPEN network.");
+        return true;
+    }
+    if (StringTools::stringToUpper(stored) == "OPEN") {
+        logger->logError("Attempted to create an open wireless network with an 802-11-wireless-security section!  "
+                         "This isn't allowed!");
+        return false;
+    }
+    const SecurityType* type = findSecurityType(stored);
+    if (type == nullptr) {
+        logger->logError("Unknown SSID security method of : " + stored);
+        return false;
+    }
+    security->setAuthAlgoritm(type->authAlg);
+    security->setKeyManagement(type->keyMgmt);
+    return true;
+}
+
+bool OsConfiguration::create8021XConfiguration(NetworkManagerConfiguration* configuration)
+{
+    Logger* logger = Logger::getInstance();
+    if (configuration == nullptr || mRuntime == nullptr) {
+        logger->logError("Unable to create the 802-1x section!  The configuration pointer was NULL!");
+        return false;
+    }
+    if (!profileSettings) {
+        // Every profile passes its settings through the store before it is committed.
+        logger->logError("Unable to create the 802-1x section!  No profile settings were stored!");
+        return false;
+    }
+    NetworkManagerConfiguration8021X* group = configuration->get8021X();
+    if (group == nullptr) group = configuration->create8021X();
+    if (group == nullptr) return false;
+
+    const std::string outerIdentity = profileSettings->getOuterIdentity();
+    const std::string certificateIdentity = mRuntime->getUserCertIdentity();
+    if (!StringTools::stringIsEmpty(outerIdentity)) {
+        group->setAnonymousId(outerIdentity);
+    } else if (!StringTools::stringIsEmpty(certificateIdentity)) {
+        group->setAnonymousId(certificateIdentity);
+    }
+    const std::string caPath = profileSettings->getRootCaPath();
+    const bool caPinned = !StringTools::stringIsEmpty(caPath);
+    if (caPinned) group->setCaPath(caPath);
+    if (!StringTools::stringIsEmpty(mRuntime->getUserCertInstallPath())) {
+        group->setClientCertPath(mRuntime->getUserCertInstallPath());
+    }
+    if (!StringTools::stringIsEmpty(mRuntime->getUserPrivateKeyInstallPath())) {
+        group->setPrivateKeyPath(mRuntime->getUserPrivateKeyInstallPath());
+    }
+    if (profileSettings->getEnableConnectToServers()) {
+        group->setDomainSuffixMatch(domainSuffixList(profileSettings->getConnectToServers()));
+    }
+
+    const std::string username = mRuntime->getUsername();
+    const std::string password = mRuntime->getPassword();
+    auto setUserCredentials = [&]() {
+        if (!StringTools::stringIsEmpty(username)) group->setIdentity(username);
+        if (!StringTools::stringIsEmpty(password)) group->setPassword(password);
+    };
+    const unsigned int method = profileSettings->getOuterEapMethod();
+    std::vector<std::string> eapMethods;
+    switch (method) {
+    case kEapPeap: {
+        eapMethods.push_back("peap");
+        group->setPhase2EapAuthMethod(getPeapPhase2AuthMethodAsString(profileSettings->getPeapInnerMethod()));
+        const std::string version = profileSettings->getForcedPeapVersion();
+        if (!StringTools::stringIsEmpty(version)) group->setPeapVersion(version);
+        setUserCredentials();
+        break;
+    }
+    case kEapTls:
+        eapMethods.push_back("tls");
+        if (StringTools::stringIsEmpty(password)) {
+            logger->logError("No private key password was available when using EAP-TLS!");
+            return false;
+        }
+        group->setPrivateKeyPassword(password);
+        break;
+    case kEapTtls:
+    case kEapTtlsAlternate:
+        eapMethods.push_back("ttls");
+        group->setPhase2AuthMethod(getTtlsPhase2AuthMethodAsString(profileSettings->getTtlsInnerMethod()));
+        setUserCredentials();
+        break;
+    case kEapSim:
+        logger->logError("EAP method SIM not supported on Linux!");
+        return false;
+    case kEapAka:
+        logger->logError("EAP method AKA not supported on Linux!");
+        return false;
+    case kEapAkaPrime:
+        logger->logError("EAP method AKA PRIME not supported on Liunx!");
+        return false;
+    default:
+        logger->logError("Unknown EAP method found!  (Method = " + std::to_string(method) + ")");
+        return false;
+    }
+    group->setEapMethods(eapMethods);
+    // A password method that checks no server would hand the password to any look-alike
+    // network: without a pinned CA the server is checked against the system's CA store.
+    const bool passwordMethod = method != kEapTls;
+    group->setUseSystemCaCerts(!caPinned && passwordMethod);
+    if (!caPinned && passwordMethod) {
+        logger->logWarning("The configuration names no CA certificate for this network.  The server will be checked "
+                           "against the system's CA certificates.");
+    }
+    return true;
+}
+
+bool OsConfiguration::create8023EthernetConfiguration(NetworkManagerConfiguration* configuration)
+{
+    if (configuration == nullptr) {
+        Logger::getInstance()->logError("Unable to create the 802-3-ethernet section!  The configuration pointer was NULL!");
+        return false;
+    }
+    return configuration->get8023Ethernet() != nullptr || configuration->create8023Ethernet() != nullptr;
+}
+
+bool OsConfiguration::createIPv4Configuration(NetworkManagerConfiguration* configuration)
+{
+    if (configuration == nullptr) {
+        Logger::getInstance()->logError("The configuration pointer provided to create the ipv4 section was NULL!");
+        return false;
+    }
+    return configuration->getIPv4() != nullptr || configuration->createIPv4() != nullptr;
+}
+
+bool OsConfiguration::createIPv6Configuration(NetworkManagerConfiguration* configuration)
+{
+    if (configuration == nullptr) {
+        Logger::getInstance()->logError("The configuration pointer provided to create the ipv6 section was NULL!");
+        return false;
+    }
+    return true;
+}
+
+std::string OsConfiguration::getPeapPhase2AuthMethodAsString(unsigned int method)
+{
+    for (const InnerMethodName& row : kInnerMethodNames) {
+        if (row.code == method && row.peap != nullptr) return row.peap;
+    }
+    Logger::getInstance()->logError("Unknown PEAP phase 2 authentication method of : " + std::to_string(method));
+    return "";
+}
+
+std::string OsConfiguration::getTtlsPhase2AuthMethodAsString(unsigned int method)
+{
+    for (const InnerMethodName& row : kInnerMethodNames) {
+        if (row.code == method && row.ttls != nullptr) return row.ttls;
+    }
+    Logger::getInstance()->logError("Unknown TTLS phase 2 authentication method of : " + std::to_string(method));
+    return "";
 }
 
 }  // namespace nrv

@@ -10,13 +10,16 @@
 
 namespace nrv {
 
+class NetworkManagerConfiguration;
+class NetworkManagerConfiguration80211WirelessSecurity;
 class RuntimeData;
 class SettingElement;
 class SettingHandlerBase;
 
 // The worker's entry into everything Linux-specific about a run: which
-// distributions are supported, where session.properties lives, and the
-// configured SSID and EAP method of the selected profile. Made by the session
+// distributions are supported, where session.properties lives, the configured
+// SSID and EAP method of the selected profile, and the NetworkManager
+// connection profile built from the profile's values. Made by the session
 // state on first use and owned by it; may also be made on the stack for one
 // question, so construction opens no connection.
 class OsConfiguration : public OsConfigurationBase {
@@ -42,6 +45,34 @@ public:
     std::string getOsSpecificSessionPropertiesPath() override;
     void populateValueOnlySettingIds() override;
     void populateDeprecatedSettingIds() override;
+
+    // Deletes the stored profiles the new one would compete with (same SSID on a wireless
+    // interface, same name on a wired one) and asks once per run whether the MAC-randomisation
+    // warning is due: 0 go on, 530 warn, 2 without a selected interface or network.
+    int executeOsSpecificPreConfigurationSteps() override;
+    // 530 the first time NetworkManager needs the MAC-randomisation change, else 0.
+    int checkOsSpecificWorkarounds();
+    // Builds the connection profile of the selected network and interface and stores it in
+    // NetworkManager: 0, 2 without a selected interface, 18 when it cannot be built or stored.
+    int commit() override;
+
+    // Fill a container for the kind of profile; false (logged) when a group cannot be built.
+    bool createWirelessConfiguration(NetworkManagerConfiguration* configuration);
+    bool createWiredConfiguration(NetworkManagerConfiguration* configuration);
+    // Each gets its group of the container, making it when missing, and sets the profile's values.
+    bool createConnectionConfiguration(NetworkManagerConfiguration* configuration);
+    bool create80211WirelessConfiguration(NetworkManagerConfiguration* configuration);
+    bool create80211WirelessSecurityConfiguration(NetworkManagerConfiguration* configuration);
+    bool create8021XConfiguration(NetworkManagerConfiguration* configuration);
+    bool create8023EthernetConfiguration(NetworkManagerConfiguration* configuration);
+    bool createIPv4Configuration(NetworkManagerConfiguration* configuration);
+    // Profiles carry no ipv6 group; only checks the container.
+    bool createIPv6Configuration(NetworkManagerConfiguration* configuration);
+    // auth-alg and key-mgmt for the stored security type.
+    bool setAuthenticationAndKeyManagement(NetworkManagerConfiguration80211WirelessSecurity* security);
+    // NetworkManager's names of the inner methods; "" (logged) for a code without one.
+    std::string getPeapPhase2AuthMethodAsString(unsigned int method);
+    std::string getTtlsPhase2AuthMethodAsString(unsigned int method);
 
     // The one signal listener of the run; it lives as long as this object.
     DBusEventListener* getDBusEventListener() override;

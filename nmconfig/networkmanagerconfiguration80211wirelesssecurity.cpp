@@ -16,6 +16,13 @@ void NetworkManagerConfiguration80211WirelessSecurity::setPsk(std::string value)
     maskValue(psk, kPskMarker);
 }
 
+bool NetworkManagerConfiguration80211WirelessSecurity::setWepKey(unsigned int index, std::string value) {
+    if (index >= 4) return false;
+    wepKeys[index] = std::move(value);
+    maskValue(wepKeys[index], "[WepKey]");
+    return true;
+}
+
 bool NetworkManagerConfiguration80211WirelessSecurity::parseData(Variant* content) {
     const std::vector<KeyReader> readers = {
         stringKey(Keys::kAuthAlg, authAlgorithm),
@@ -55,6 +62,22 @@ Variant* NetworkManagerConfiguration80211WirelessSecurity::getVariantConfig() {
     for (const auto& row : written) {
         if (StringTools::stringIsEmpty(row.value)) continue;
         if (!appendEntry(content.get(), buildStringKeyedStringValue(row.key, row.value), row.failure)) return nullptr;
+    }
+    // Static WEP: NetworkManager needs the key's slot, which slot to send with and how to read the key.
+    bool wep = false;
+    for (unsigned int i = 0; i < 4; ++i) {
+        if (StringTools::stringIsEmpty(wepKeys[i])) continue;
+        wep = true;
+        if (!appendEntry(content.get(), buildStringKeyedStringValue(Keys::kWepKeys[i], wepKeys[i]),
+                         "Unable to store the WEP key in our result variant!")) {
+            return nullptr;
+        }
+    }
+    if (wep && (!appendEntry(content.get(), buildStringKeyedUInt32Value(Keys::kWepKeyType, wepKeyType),
+                             "Unable to store the WEP key type in our result variant!") ||
+                !appendEntry(content.get(), buildStringKeyedUInt32Value(Keys::kWepTxKeyIdx, wepTxKeyIndex),
+                             "Unable to store the WEP key index in our result variant!"))) {
+        return nullptr;
     }
     return makeGroupEntry(kGroup, content.release());
 }

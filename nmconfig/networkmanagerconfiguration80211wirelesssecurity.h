@@ -54,6 +54,13 @@ public:
     std::vector<std::string> getAuthenticationProtocols() const { return authenticationProtocols; }
     void setAuthenticationProtocols(std::vector<std::string> value) { authenticationProtocols = std::move(value); }
     std::string getWepKey(unsigned int index) const { return index < 4 ? wepKeys[index] : std::string(); }
+    // A static WEP key in slot index (0 to 3), masked in the log from here on; false for another slot.
+    bool setWepKey(unsigned int index, std::string value);
+    unsigned int getWepKeyType() const { return wepKeyType; }
+    // 1: the key as hex digits or ASCII; 2: a passphrase that NetworkManager hashes.
+    void setWepKeyType(unsigned int value) { wepKeyType = value; }
+    unsigned int getWepTxKeyIndex() const { return wepTxKeyIndex; }
+    void setWepTxKeyIndex(unsigned int value) { wepTxKeyIndex = value; }
 
 private:
     std::string keyManagement;

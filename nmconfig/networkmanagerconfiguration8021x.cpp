@@ -77,6 +77,8 @@ Variant* NetworkManagerConfiguration8021X::getVariantConfig() {
          (text(Keys::kPassword, password, "Unable to store the user password to our result variant!") &&
           appendEntry(group, buildStringKeyedUInt32Value(Keys::kPasswordFlags, 0),
                       "Unable to set the password flags for the new connection!"))) &&
+        text(Keys::kDomainSuffixMatch, domainSuffixMatch,
+             "Unable to store the server name to match in our result variant!") &&
         text(Keys::kPhase1PeapVer, peapVersion, "Unable to store the PEAP version to our result variant!") &&
         text(Keys::kPhase2Auth, auth, "Unable to store the phase 2 authentication method to our result variant!") &&
         text(Keys::kPhase2AuthEap, authEap,
@@ -206,6 +208,7 @@ std::string NetworkManagerConfiguration8021X::toString() {
     text += shownIfSet("Anonymous Identity : ", anonymousIdentity);
     text += shownIfSet("CA Path : ", caPath);
     text += shownIfSet("Client cert path : ", clientCertPath);
+    text += shownIfSet("Domain Suffix Match : ", domainSuffixMatch);
     text += list("EAP method(s) : ", eapMethods);
     text += secret("Password : ", password);
     text += shownIfSet("PEAP Label : ", peapLabel);
