@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,17 @@ namespace nrvtest {
 class PhaseCallbacks : public RecordingCallbacks {
 public:
     void settingUpdate(unsigned long settingId, int status) override { settingUpdates.emplace_back(settingId, status); }
+    void statusUpdate(int status) override
+    {
+        RecordingCallbacks::statusUpdate(status);
+        if (onStatus) {
+            onStatus(status);
+        }
+    }
+    using RecordingCallbacks::statusUpdate;
     std::vector<std::pair<unsigned long, int>> settingUpdates;
+    // Called with each status without text as it arrives, inside the step.
+    std::function<void(int)> onStatus;
 };
 
 // Pieces of a configuration document.
