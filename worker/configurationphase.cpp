@@ -337,9 +337,14 @@ int ConfigurationPhase::checkAndFixSingleSetting(SettingElement* setting)
     return result;
 }
 
-std::vector<SettingElement*> ConfigurationPhase::getSettingsToBeFixedElements()
+std::vector<ToFixData> ConfigurationPhase::getSettingsToBeFixed()
 {
-    return reviewList;
+    std::vector<ToFixData> rows;
+    for (SettingElement* setting : reviewList) {
+        rows.emplace_back(setting->mId, setting->mIncorrectText, setting->mWhenRepairedText, setting->mHelpLink,
+                          setting->mIsRequired, setting->mCanAutoFix);
+    }
+    return rows;
 }
 
 bool ConfigurationPhase::haveSettingsBeenManuallyFixed()

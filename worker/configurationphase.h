@@ -8,6 +8,7 @@
 #include "os/ssiddata.h"
 #include "settings/handlecommonsettings.h"
 #include "worker/phasebase.h"
+#include "worker/tofixdata.h"
 
 namespace nrv {
 
@@ -40,7 +41,7 @@ public:
 
     // For the user interface while this phase is current.
     // The settings still waiting for a manual fix, in list order.
-    std::vector<SettingElement*> getSettingsToBeFixedElements();
+    std::vector<ToFixData> getSettingsToBeFixed();
     // Re-checks the list without fixing anything; true when nothing is left to fix.
     bool haveSettingsBeenManuallyFixed();
     bool skipOptionalSetting(unsigned long settingId);

@@ -14,6 +14,7 @@
 
 #include "util/platformmutex.h"
 #include "worker/runtimedata.h"
+#include "worker/tofixdata.h"
 
 namespace nrv {
 
@@ -149,6 +150,8 @@ public:
     std::vector<std::string> getLogLines();
 
     // The configuration phase's screens (phase 500); outside it each answers its fallback.
+    // The settings still waiting for a manual fix, in list order.
+    std::vector<ToFixData> getSettingsToBeFixed();
     // Re-checks the settings still waiting for a manual fix; true when all are fixed now.
     bool refreshSettingsToFixList();
     bool skipOptionalSetting(unsigned long settingId);

@@ -523,4 +523,12 @@ bool LibNrvWorker::executeUserInterventionActivity(UserInterventionActivity* act
 }
 
 
+std::vector<ToFixData> LibNrvWorker::getSettingsToBeFixed()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    ConfigurationPhase* phase =
+        configurationPhaseOrWarn("Attempted to request settings to be fixed while not in the configuration phase!");
+    return phase != nullptr ? phase->getSettingsToBeFixed() : std::vector<ToFixData>();
+}
+
 }  // namespace nrv

@@ -13,6 +13,7 @@
 #include "settings/userinterventiondata.h"
 #include "tests/worker/laterphasestest.h"
 #include "worker/statuseventvalues.h"
+#include "worker/tofixdata.h"
 
 namespace {
 
@@ -95,12 +96,19 @@ TEST_F(ConfigurationPhaseTest, ASettingOnlyTheUserCanFixIsListedUntilARefreshFin
     EXPECT_EQ(updatesOf(B), reports(B, {502, 504}));  // the walk went on past the failure
     EXPECT_EQ(machine().scriptedSettings[A].fixCalls, 0);
     EXPECT_EQ(machine().commitCalls, 0);
+    std::vector<nrv::ToFixData> rows = worker->getSettingsToBeFixed();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].getSettingId(), A);
+    EXPECT_EQ(rows[0].getIncorrectText(), "Setting 99001");
+    EXPECT_TRUE(rows[0].getIsRequired());
 
     callbacks.settingUpdates.clear();
     EXPECT_FALSE(worker->refreshSettingsToFixList());
     EXPECT_TRUE(worker->refreshSettingsToFixList());
     EXPECT_EQ(updatesOf(A), reports(A, {502, 503, 502, 504}));
     EXPECT_EQ(machine().scriptedSettings[A].fixCalls, 0);  // a refresh never fixes
+
+    EXPECT_TRUE(worker->getSettingsToBeFixed().empty());
 
     EXPECT_EQ(worker->execute(), nrv::STATUS_SUCCESS_WITHOUT_MIGRATE);
     EXPECT_TRUE(sent(505));
@@ -350,6 +358,8 @@ TEST_F(ConfigurationPhaseTest, TheOperationsAnswerOnlyInTheConfigurationPhase)
     EXPECT_EQ(worker->getUserInterventionData(), nullptr);
     EXPECT_TRUE(callbacks.logged("Attempted to request user intervention data when we weren't in the configuration phase!"));
     EXPECT_FALSE(worker->refreshSettingsToFixList());
+    EXPECT_TRUE(worker->getSettingsToBeFixed().empty());
+    EXPECT_TRUE(callbacks.logged("Attempted to request settings to be fixed while not in the configuration phase!"));
     EXPECT_EQ(worker->getAvailableInterfaces(true), nullptr);
 
     EXPECT_EQ(runFrom(500), nrv::STATUS_CONFIGURATION_NEED_MANUAL_FIX);
@@ -359,6 +369,12 @@ TEST_F(ConfigurationPhaseTest, TheOperationsAnswerOnlyInTheConfigurationPhase)
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->getInterfaceCount(), 1u);
     EXPECT_EQ(all->getInterfaceAt(0).osName(), "wlan0");
+
+    // The interface phase answers too, from its own list.
+    nrv::LibNrvWorkerTestAccess::enterPhase(worker, 1000);
+    std::unique_ptr<nrv::InterfacesData> fitting = worker->getAvailableInterfaces(false);
+    ASSERT_NE(fitting, nullptr);
+    EXPECT_EQ(fitting->getInterfaceCount(), 1u);
 }
 
 }  // namespace
