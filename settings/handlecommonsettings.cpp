@@ -4,6 +4,7 @@
 #include "settings/applicationinstalledsetting.h"
 #include "settings/checksystemclockbyurlsetting.h"
 #include "settings/checksystemclocksetting.h"
+#include "settings/getsignedcertificate.h"
 #include "settings/processstatesetting.h"
 #include "util/logger.h"
 
@@ -33,6 +34,7 @@ SettingHandlerBase* HandleCommonSettings::getNewSettingHandler(SettingElement* s
     case kCheckSystemClockByUrl: return new CheckSystemClockByUrlSetting(mRuntime, setting);
     case kProcessState: return new ProcessStateSetting(mRuntime, setting);
     case kApplicationInstalled: return new ApplicationInstalledSetting(mRuntime, setting);
+    case SETTING_ID_GENERATE_CLIENT_CERTIFICATE: return new GetSignedCertificate(mRuntime, setting);
     default: return nullptr;
     }
 }

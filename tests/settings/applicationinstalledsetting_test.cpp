@@ -150,7 +150,7 @@ TEST_F(ApplicationInstalledTest, TheRecordNamesTheSettingAndWhetherItCanBeInstal
     EXPECT_TRUE(data->canBeInstalled());
 }
 
-TEST_F(ApplicationInstalledTest, TheCommonDispatcherServesBothSettings)
+TEST_F(ApplicationInstalledTest, TheCommonDispatcherServesItsSettings)
 {
     nrv::HandleCommonSettings common(&session);
     nrv::SettingElement process;
@@ -160,6 +160,13 @@ TEST_F(ApplicationInstalledTest, TheCommonDispatcherServesBothSettings)
     EXPECT_EQ(common.settingNeedsToBeFixed(&element, false), nrv::SETTING_RESULT_NEEDS_FIX);
     EXPECT_EQ(common.settingNeedsToBeFixed(&process, false), nrv::SETTING_RESULT_OK);
     EXPECT_EQ(common.fixSetting(&element, false), nrv::SETTING_RESULT_NEEDS_USER_INTERVENTION);
+    // Certificate enrolment is the common dispatcher's too; ids it does not know go to the platform.
+    nrv::SettingElement enrolment;
+    enrolment.mId = 61306;
+    EXPECT_NE(common.settingNeedsToBeFixed(&enrolment, false), nrv::SETTING_RESULT_NOT_SUPPORTED);
+    nrv::SettingElement platform;
+    platform.mId = 40038;
+    EXPECT_EQ(common.settingNeedsToBeFixed(&platform, false), nrv::SETTING_RESULT_NOT_SUPPORTED);
 }
 
 }  // namespace
