@@ -30,7 +30,21 @@ inline QString text(const std::string& value)
 }
 }  // namespace detail
 
-inline QVector<UiToFix::Row> getSettingsToBeFixed(nrv::LibNrvWorker*) { return {}; }
+inline QVector<UiToFix::Row> getSettingsToBeFixed(nrv::LibNrvWorker* worker)
+{
+    QVector<UiToFix::Row> rows;
+    for (const nrv::ToFixData& record : worker->getSettingsToBeFixed()) {
+        UiToFix::Row row;
+        row.settingId = record.getSettingId();
+        row.incorrectText = detail::text(record.getIncorrectText());
+        row.whenRepairedText = detail::text(record.getWhenRepairedText());
+        row.isRequired = record.getIsRequired();
+        row.helpLink = detail::text(record.getHelpLink());
+        row.canBeAutoFixed = record.canBeAutoFixed();
+        rows.append(row);
+    }
+    return rows;
+}
 
 inline std::string getUserMessage(nrv::LibNrvWorker* worker) { return worker->getUserMessage(); }
 inline bool getDecoratedUsername(nrv::LibNrvWorker* worker, const std::string& name, std::string& out)

@@ -10,6 +10,7 @@
 #include "settings/generalconfigurationchangesfactory.h"
 #include "worker/credentialformdata.h"
 #include "worker/networkconfigurationsdata.h"
+#include "worker/tofixdata.h"
 #include "worker/unsupportedosdata.h"
 
 #include "util/platformmutex.h"
@@ -154,6 +155,8 @@ public:
     std::vector<ToFixData> getSettingsToBeFixed();
     // Re-checks the settings still waiting for a manual fix; true when all are fixed now.
     bool refreshSettingsToFixList();
+    // The settings still waiting for a manual fix, in the order they were found.
+    std::vector<ToFixData> getSettingsToBeFixed();
     bool skipOptionalSetting(unsigned long settingId);
     // A new record owned by the caller, or null.
     UserInterventionData* getUserInterventionData();

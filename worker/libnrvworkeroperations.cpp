@@ -5,6 +5,7 @@
 #include "config/contactelement.h"
 #include "config/networkelement.h"
 #include "config/networkitemelement.h"
+#include "config/settingelement.h"
 #include "linux/osexecutecommand.h"
 #include "linux/osfilesystemutils.h"
 #include "linux/oshttphandler.h"
@@ -496,6 +497,22 @@ bool LibNrvWorker::refreshSettingsToFixList()
     ConfigurationPhase* phase = configurationPhaseOrWarn(
         "Attempted to refresh the list of settings that need to be fixed while not in the configuration phase!");
     return phase != nullptr && phase->haveSettingsBeenManuallyFixed();
+}
+
+std::vector<ToFixData> LibNrvWorker::getSettingsToBeFixed()
+{
+    MutexLocker lock(&libraryAccessMutex);
+    ConfigurationPhase* phase =
+        configurationPhaseOrWarn("Attempted to request settings to be fixed while not in the configuration phase!");
+    std::vector<ToFixData> rows;
+    if (phase == nullptr) {
+        return rows;
+    }
+    for (const SettingElement* setting : phase->getSettingsToBeFixedElements()) {
+        rows.emplace_back(setting->mId, setting->mIncorrectText, setting->mWhenRepairedText, setting->mHelpLink,
+                          setting->mIsRequired, setting->mCanAutoFix);
+    }
+    return rows;
 }
 
 bool LibNrvWorker::skipOptionalSetting(unsigned long settingId)

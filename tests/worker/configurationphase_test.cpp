@@ -154,10 +154,18 @@ TEST_F(ConfigurationPhaseTest, AnOptionalSettingMayBeSkippedAndARequiredOneNever
                   kConfigureOnly));
 
     EXPECT_FALSE(worker->skipOptionalSetting(B));  // not in phase 500 yet
+    EXPECT_TRUE(worker->getSettingsToBeFixed().empty());
     EXPECT_EQ(runFrom(500), nrv::STATUS_CONFIGURATION_NEED_MANUAL_FIX);
+    std::vector<nrv::ToFixData> rows = worker->getSettingsToBeFixed();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].getSettingId(), A);
+    EXPECT_TRUE(rows[0].getIsRequired());
+    EXPECT_EQ(rows[1].getSettingId(), B);
+    EXPECT_FALSE(rows[1].getIsRequired());
     EXPECT_FALSE(worker->skipOptionalSetting(A));
     EXPECT_TRUE(callbacks.logged("Cannot skip setting ID 99001!  It is a REQUIRED setting!"));
     EXPECT_TRUE(worker->skipOptionalSetting(B));
+    ASSERT_EQ(worker->getSettingsToBeFixed().size(), 1u);
     EXPECT_FALSE(worker->skipOptionalSetting(B));
     EXPECT_TRUE(callbacks.logged("Setting ID 99002 was *NOT* found in the list of settings to fix!"));
     // A is still there and still broken.
