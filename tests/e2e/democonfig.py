@@ -29,7 +29,7 @@ def item(name, description, settings):
         <username_description>User name</username_description>
         <password_description>Password</password_description>
         <profiles>
-          <profile>
+          <profile show_pre_creds="1">
             <name>{escape(name)} on Ubuntu</name>
             <success_text>You are connected to {escape(name)}.</success_text>
             <conditions>

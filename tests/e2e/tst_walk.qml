@@ -42,6 +42,7 @@ Item {
         function press(button) {
             verify(button.visible && button.enabled, "the button can be pressed");
             mouseClick(button);
+            console.log("Pressed " + button + " at " + button.mapToItem(root, 0, 0));
         }
         function type(field, text) {
             mouseClick(field);
@@ -56,6 +57,9 @@ Item {
             LibNrvWorkerApi.signalStatusUpdate.connect(function(code) { statuses.push(code); });
             LibNrvWorkerApi.signalError.connect(function(code) { errors.push(code); });
             main = mainWindowComponent.createObject(root, { appWindow: win });
+            // Screens appear at once: the walk is not about the slide.
+            main.activityStack.slideDuration = 0;
+            main.screenStack.slideDuration = 0;
         }
 
         function chooseNetwork(screen) {
@@ -86,7 +90,7 @@ Item {
 
         function test_walk() {
             var outcome = null;
-            var deadline = Date.now() + 240000;
+            var deadline = Date.now() + 120000;
             var last = null;
             while (outcome === null && Date.now() < deadline) {
                 settle();
@@ -97,6 +101,7 @@ Item {
                 }
                 last = screen;
                 var name = screen.objectName;
+                console.log("Screen : " + name + "  (statuses so far " + statuses + ")");
                 if (name === "NetworkSelection") {
                     chooseNetwork(screen);
                 } else if (name === "InterfaceSelection") {
