@@ -102,7 +102,15 @@ Item {
                 last = screen;
                 var name = screen.objectName;
                 console.log("Screen : " + name + "  (statuses so far " + statuses + ")");
-                if (name === "NetworkSelection") {
+                if (name === "TransparentScreen" || name === "Activities" || name === "") {
+                    // Progress while the worker configures and connects: nothing to press.
+                    if (shots < 20 && !seen[name]) {
+                        seen[name] = true;
+                        shoot("progress");
+                    }
+                    last = null;
+                    wait(500);
+                } else if (name === "NetworkSelection") {
                     chooseNetwork(screen);
                 } else if (name === "InterfaceSelection") {
                     chooseInterface(screen);
