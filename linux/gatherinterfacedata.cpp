@@ -6,6 +6,7 @@
 #include "dbus/networkmanagerdevicewiredhelper.h"
 #include "dbus/networkmanagerdevicewirelesshelper.h"
 #include "dbus/networkmanagerhelper.h"
+#include "dbus/networkmanagerutils.h"
 #include "linux/osinterfaces.h"
 #include "os/networkinterfacedata.h"
 #include "util/logger.h"
@@ -338,13 +339,9 @@ void GatherInterfaceData::freeNetworkInterfaceDataArray(std::vector<NetworkInter
 
 bool GatherInterfaceData::shouldReadDriverVersion() {
     if (mReadDriverVersion < 0) {
-        NetworkManagerHelper manager(mRuntime);
-        std::string version;
-        mReadDriverVersion =
-            manager.getVersion(version) &&
-                    StringTools::compareVersionNumbers(version, kLastVersionWithoutDriverVersion) > 0
-                ? 1
-                : 0;
+        // networkManagerIsNewerThan answers true for the given version and older ones.
+        NetworkManagerUtils utils(mRuntime);
+        mReadDriverVersion = utils.networkManagerIsNewerThan(kLastVersionWithoutDriverVersion) ? 0 : 1;
     }
     return mReadDriverVersion == 1;
 }

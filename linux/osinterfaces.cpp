@@ -15,6 +15,8 @@
 #include "dbus/networkmanagerdevicehelper.h"
 #include "dbus/networkmanagerdevicewirelesshelper.h"
 #include "dbus/networkmanagerhelper.h"
+#include "dbus/networkmanagersettingsconnectionhelper.h"
+#include "dbus/networkmanagerutils.h"
 #include "linux/gatherinterfacedata.h"
 #include "util/logger.h"
 #include "util/sleeper.h"
@@ -102,8 +104,15 @@ bool OsInterfaces::getCurrentSsid(SsidData& ssid, bool logAsError) {
             return false;
         }
     }
-    logAs(logAsError, "Unable to get the SSID information from the path : " + profilePath);
-    return false;
+    NetworkManagerUtils utils(mRuntime);
+    if (!utils.getSsidInfoFromConnectionPath(profilePath, ssid, logAsError)) {
+        // A wired profile has no SSID: a connected wired interface lands here too.
+        logAs(logAsError, "Unable to get the SSID information from the path : " + profilePath);
+        return false;
+    }
+    log()->logDebug("Interface '" + selected->interfaceName + "' is currently connected to SSID '" +
+                    ssid.getSsidAsString() + "'.");
+    return true;
 }
 
 std::string OsInterfaces::getIpAddress() {
@@ -182,8 +191,24 @@ bool OsInterfaces::getConfiguredSsids(std::vector<SsidData>& list) {
     NetworkInterfaceData* selected = selectedInterface(
         "Either no interface is selected, or the runtime data is invalid when attempting to get configured SSIDs.");
     if (selected == nullptr) return false;
-    log()->logError("Unable to get the list of connection paths for the selected interface!");
-    return false;
+    NetworkManagerUtils utils(mRuntime);
+    std::vector<std::string> paths;
+    if (!utils.getConnectionPathListFromSelectedInterface(paths)) {
+        log()->logError("Unable to get the list of connection paths for the selected interface!");
+        return false;
+    }
+    for (const std::string& path : paths) {
+        SsidData scratch;
+        if (utils.getSsidInfoFromConnectionPath(path, scratch, true)) {
+            list.push_back(scratch);
+        } else {
+            log()->logWarning("Unable to get the SSID information from the configuration at path '" + path +
+                              "'!  Will attempt to continue anyway!");
+        }
+    }
+    log()->logDebug("Found " + std::to_string(list.size()) +
+                    " SSID(s) that are already configured on the selected interface.");
+    return true;
 }
 
 bool OsInterfaces::deleteConfigurationForSsid(SsidData& ssid) {
@@ -191,8 +216,22 @@ bool OsInterfaces::deleteConfigurationForSsid(SsidData& ssid) {
         "Either no interface is selected, or the runtimedata is invalid while attempting to delete a configuration "
         "for an SSID!");
     if (selected == nullptr) return false;
-    log()->logDebug("Unable to locate the SSID '" + ssid.getSsidAsString() + "' to delete!");
-    return false;
+    NetworkManagerUtils utils(mRuntime);
+    std::string path;
+    if (!utils.getConnectionPathFromSsid(ssid, path)) {
+        log()->logDebug("Unable to locate the SSID '" + ssid.getSsidAsString() + "' to delete!");
+        return false;
+    }
+    if (!utils.deleteConfigurationRelatedFilesForConnection(path)) {
+        log()->logWarning("Unable to delete configuration files related to the SSID : " + ssid.getSsidAsString());
+    }
+    NetworkManagerSettingsConnectionHelper profile(mRuntime, path);
+    if (!profile.deleteConnection()) {
+        log()->logError("Unable to delete the configuration for SSID '" + ssid.getSsidAsString() + "'!");
+        return false;
+    }
+    log()->logDebug("Deleted the configuration for SSID '" + ssid.getSsidAsString() + "'!");
+    return true;
 }
 
 bool OsInterfaces::ensureInterfaceIsUp() {

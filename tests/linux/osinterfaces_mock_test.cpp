@@ -4,6 +4,7 @@
 // points, and puts back every switch it turns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -390,4 +391,101 @@ TEST_F(OsInterfacesMockTest, AddressFallsBackToTheKernel) {
     EXPECT_TRUE(interfaces.getCurrentSsid(current, true));  // no active connection
     EXPECT_TRUE(current.isEmpty());
     EXPECT_TRUE(log.contains("There isn't a currently active connection."));
+}
+
+namespace {
+
+// Stores a Wi-Fi profile bound to no device through the mock's Settings object.
+std::string storeWifiProfile(const std::string& id, const std::string& ssid, int hidden) {
+    std::vector<Variant*> device = {entry("ssid", var(bytes(ssid))), entry("mode", var(str("infrastructure")))};
+    if (hidden >= 0) device.push_back(entry("hidden", var(boolean(hidden == 1))));
+    std::unique_ptr<Variant> settings(array({
+        entry("connection", array({entry("id", var(str(id))), entry("type", var(str("802-11-wireless"))),
+                                   entry("autoconnect", var(boolean(false)))})),
+        entry("802-11-wireless", array(device)),
+    }));
+    PeerCall call("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+    std::unique_ptr<Variant> reply =
+        call.call("AddConnection", [&](DBusHelper& h) { return h.variantParameter(settings.get()); });
+    return reply && reply->getFromArrayIndex(0) != nullptr ? reply->getFromArrayIndex(0)->getString() : "";
+}
+
+std::vector<std::string> storedProfiles() {
+    PeerCall call("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+    std::unique_ptr<Variant> reply = call.call("ListConnections");
+    std::vector<std::string> paths;
+    Variant* list = reply ? reply->getFromArrayIndex(0) : nullptr;
+    for (unsigned int i = 0; list != nullptr && i < list->getArrayLength(); ++i) {
+        paths.push_back(list->getFromArrayIndex(i)->getString());
+    }
+    return paths;
+}
+
+bool has(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+TEST_F(OsInterfacesMockTest, ConfiguredSsidsAndDeletingAConflictingOne) {
+    const std::string odd("\xff" "corp\0net", 9);
+    const std::string hidden = storeWifiProfile("campus-hidden", "Campus", 1);
+    const std::string broadcast = storeWifiProfile("campus", "Campus", -1);
+    const std::string binary = storeWifiProfile("odd", odd, 0);
+    ASSERT_FALSE(hidden.empty() || broadcast.empty() || binary.empty()) << log.dump();
+
+    Selected session(wifi, INTERFACE_TYPE_WIRELESS);
+    session.runtime.getSelectedInterface()->macAddress = "11:22:33:44:55:66";
+    OsInterfaces interfaces(&session.runtime);
+    std::vector<SsidData> configured = {ssidOf("stale")};
+    ASSERT_TRUE(interfaces.getConfiguredSsids(configured)) << log.dump();
+    ASSERT_EQ(configured.size(), 3u);
+    EXPECT_EQ(configured[0].getSsidAsString(), "Campus");
+    EXPECT_EQ(configured[0].getIsHidden(), SSID_HIDDEN_YES);
+    EXPECT_EQ(configured[1].getSsidAsString(), "Campus");
+    EXPECT_EQ(configured[1].getIsHidden(), SSID_HIDDEN_NO);
+    EXPECT_EQ(std::string(configured[2].getSsidBytes(), configured[2].getSsidLength()), odd);
+    EXPECT_TRUE(log.contains("Found 3 SSID(s) that are already configured on the selected interface."));
+
+    // One profile per call, the first found; the other one for the SSID stays.
+    SsidData campus = ssidOf("Campus");
+    campus.setIsHidden(SSID_HIDDEN_IGNORE);
+    EXPECT_TRUE(interfaces.deleteConfigurationForSsid(campus)) << log.dump();
+    std::vector<std::string> left = storedProfiles();
+    EXPECT_FALSE(has(left, hidden));
+    EXPECT_TRUE(has(left, broadcast));
+    EXPECT_TRUE(log.contains("Deleted the configuration for SSID 'Campus'!"));
+
+    SsidData raw;
+    raw.setSsid(odd.data(), static_cast<unsigned int>(odd.size()));
+    raw.setIsHidden(SSID_HIDDEN_IGNORE);
+    EXPECT_TRUE(interfaces.deleteConfigurationForSsid(raw));
+    EXPECT_FALSE(has(storedProfiles(), binary));
+
+    SsidData nowhere = ssidOf("Nowhere");
+    nowhere.setIsHidden(SSID_HIDDEN_IGNORE);
+    EXPECT_FALSE(interfaces.deleteConfigurationForSsid(nowhere));
+    EXPECT_TRUE(log.contains("Unable to locate the SSID 'Nowhere' to delete!"));
+
+    // The profile behind the device's active connection gives the current SSID.
+    std::unique_ptr<Variant> devices(strings({wifi}));
+    ASSERT_TRUE(mock("AddActiveConnection", [&](DBusHelper& h) {
+        uint32_t state = 2;
+        return h.variantParameter(devices.get()) && h.addStringArg(broadcast) &&
+               h.addStringArg("/org/freedesktop/NetworkManager/AccessPoint/ap_psk") && h.addStringArg("campus_active") &&
+               h.addUint32Arg(&state);
+    }));
+    SsidData current;
+    ASSERT_TRUE(interfaces.getCurrentSsid(current, true)) << log.dump();
+    EXPECT_EQ(current.getSsidAsString(), "Campus");
+    EXPECT_TRUE(log.contains("Interface 'wlan0' is currently connected to SSID 'Campus'."));
+
+    RuntimeData empty;
+    OsInterfaces unselected(&empty);
+    EXPECT_FALSE(unselected.getConfiguredSsids(configured));
+    EXPECT_TRUE(configured.empty());
+    EXPECT_FALSE(unselected.deleteConfigurationForSsid(campus));
+    log.mark();
+    EXPECT_FALSE(unselected.getCurrentSsid(current, false));
+    EXPECT_TRUE(log.contains("*DEBUG* Unable to get the current SSID!"));
 }

@@ -124,6 +124,10 @@ TEST_F(OsInterfacesRealTest, VethIsListedAsWiredWithItsLeaseAndLoopbackIsNot) {
     EXPECT_EQ(OsInterfaces::kernelIpv4Address("nrvnosuch0"), "0.0.0.0");
 
     EXPECT_TRUE(interfaces.ensureInterfaceIsUp()) << log.dump();
+    // A wired profile has no SSID to report.
+    SsidData current;
+    EXPECT_FALSE(interfaces.getCurrentSsid(current, true));
+    EXPECT_TRUE(log.contains("Unable to get the SSID information from the path : " + connectionPath));
 
     ASSERT_TRUE(manager.deactivateConnection(activePath));
     EXPECT_TRUE(deviceReaches(devicePath, 30));
