@@ -155,8 +155,6 @@ public:
     std::vector<ToFixData> getSettingsToBeFixed();
     // Re-checks the settings still waiting for a manual fix; true when all are fixed now.
     bool refreshSettingsToFixList();
-    // The settings still waiting for a manual fix, in the order they were found.
-    std::vector<ToFixData> getSettingsToBeFixed();
     bool skipOptionalSetting(unsigned long settingId);
     // A new record owned by the caller, or null.
     UserInterventionData* getUserInterventionData();

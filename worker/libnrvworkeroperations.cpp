@@ -499,22 +499,6 @@ bool LibNrvWorker::refreshSettingsToFixList()
     return phase != nullptr && phase->haveSettingsBeenManuallyFixed();
 }
 
-std::vector<ToFixData> LibNrvWorker::getSettingsToBeFixed()
-{
-    MutexLocker lock(&libraryAccessMutex);
-    ConfigurationPhase* phase =
-        configurationPhaseOrWarn("Attempted to request settings to be fixed while not in the configuration phase!");
-    std::vector<ToFixData> rows;
-    if (phase == nullptr) {
-        return rows;
-    }
-    for (const SettingElement* setting : phase->getSettingsToBeFixedElements()) {
-        rows.emplace_back(setting->mId, setting->mIncorrectText, setting->mWhenRepairedText, setting->mHelpLink,
-                          setting->mIsRequired, setting->mCanAutoFix);
-    }
-    return rows;
-}
-
 bool LibNrvWorker::skipOptionalSetting(unsigned long settingId)
 {
     MutexLocker lock(&libraryAccessMutex);
@@ -538,7 +522,6 @@ bool LibNrvWorker::executeUserInterventionActivity(UserInterventionActivity* act
         "Attempted to request a user intervention action when we weren't in the configuration phase!");
     return phase != nullptr && phase->executeUserInterventionActivity(activity);
 }
-
 
 std::vector<ToFixData> LibNrvWorker::getSettingsToBeFixed()
 {
