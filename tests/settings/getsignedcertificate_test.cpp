@@ -14,6 +14,7 @@
 #include "config/settingelement.h"
 #include "linux/systempaths.h"
 #include "os/urlencoding.h"
+#include "settings/handlecommonsettings.h"
 #include "settings/settingresults.h"
 #include "tests/os/httptestserver.h"
 #include "tests/support/certificatesession.h"
@@ -206,6 +207,17 @@ TEST_F(EnrolmentTest, EnrolsAndInstallsACertificateForTheNewKey)
     EXPECT_TRUE(log.contains(std::string(nrv::test::kWarningPrefix) +
                              "We already have a user certificate, but somehow we were requested to 'fix' not having "
                              "one!?  Ignoring."));
+}
+
+TEST_F(EnrolmentTest, ReachedThroughTheCommonDispatcher)
+{
+    configure("/sign");
+    nrv::HandleCommonSettings dispatcher(runtime());
+    EXPECT_EQ(dispatcher.settingNeedsToBeFixed(&setting, true), nrv::SETTING_RESULT_NEEDS_FIX);
+    EXPECT_EQ(dispatcher.settingCanBeAutoFixed(&setting, true), nrv::SETTING_RESULT_CAN_AUTO_FIX);
+    EXPECT_EQ(dispatcher.fixSetting(&setting, true), nrv::SETTING_RESULT_FIXED);
+    EXPECT_FALSE(runtime()->getPemFormattedUserCert().empty());
+    EXPECT_EQ(dispatcher.settingNeedsToBeFixed(&setting, true), nrv::SETTING_RESULT_OK);
 }
 
 TEST_F(EnrolmentTest, MachineStoreAndBasicCredentials)
