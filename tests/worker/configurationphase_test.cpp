@@ -17,7 +17,7 @@
 
 namespace {
 
-using nrvtest::walkItem;
+using nrvtest::itemXml;
 using nrvtest::walkProfile;
 using nrvtest::walkSetting;
 
@@ -73,7 +73,7 @@ protected:
 TEST_F(ConfigurationPhaseTest, SettingsThatAreRightAreReportedAndTheStepCommitsInOneGo)
 {
     script(A, {OK});
-    load(walkItem("Staff", walkProfile(walkSetting(A, "a") + walkSetting(80020, "1/1/2019")), kConfigureOnly));
+    load(itemXml("Staff", walkProfile(walkSetting(A, "a") + walkSetting(80020, "1/1/2019")), kConfigureOnly));
 
     EXPECT_EQ(runFrom(500), nrv::STATUS_SUCCESS_WITHOUT_MIGRATE);
     EXPECT_EQ(updatesOf(A), reports(A, {502, 504}));
@@ -89,7 +89,7 @@ TEST_F(ConfigurationPhaseTest, ASettingOnlyTheUserCanFixIsListedUntilARefreshFin
 {
     script(A, {NEEDS_FIX, NEEDS_FIX, OK}, CANNOT);
     script(B, {OK});
-    load(walkItem("Staff", walkProfile(walkSetting(A, "a") + walkSetting(B, "b")), kConfigureOnly));
+    load(itemXml("Staff", walkProfile(walkSetting(A, "a") + walkSetting(B, "b")), kConfigureOnly));
 
     EXPECT_EQ(runFrom(500), nrv::STATUS_CONFIGURATION_NEED_MANUAL_FIX);
     EXPECT_EQ(updatesOf(A), reports(A, {502, 503}));
@@ -120,7 +120,7 @@ TEST_F(ConfigurationPhaseTest, AUserInterventionStopsTheWalkAndTheAnswerResumesI
     script(A, {OK});
     script(B, {NEEDS_FIX}, CANNOT);
     script(C, {NEEDS_FIX}, nrv::SETTING_RESULT_CAN_AUTO_FIX, {ASK_USER, NOT_FIXED, FIXED});
-    load(walkItem("Staff", walkProfile(walkSetting(A, "a") + walkSetting(B, "b") + walkSetting(C, "c")),
+    load(itemXml("Staff", walkProfile(walkSetting(A, "a") + walkSetting(B, "b") + walkSetting(C, "c")),
                   kConfigureOnly));
 
     EXPECT_EQ(runFrom(500), nrv::STATUS_CONFIGURATION_REQUIRES_USER_INTERVENTION);
@@ -150,7 +150,7 @@ TEST_F(ConfigurationPhaseTest, AnOptionalSettingMayBeSkippedAndARequiredOneNever
 {
     script(A, {NEEDS_FIX}, CANNOT);
     script(B, {NEEDS_FIX}, CANNOT);
-    load(walkItem("Staff", walkProfile(walkSetting(A, "a") + walkSetting(B, "b", " is_required=\"false\"")),
+    load(itemXml("Staff", walkProfile(walkSetting(A, "a") + walkSetting(B, "b", " is_required=\"false\"")),
                   kConfigureOnly));
 
     EXPECT_FALSE(worker->skipOptionalSetting(B));  // not in phase 500 yet
@@ -180,7 +180,7 @@ TEST_F(ConfigurationPhaseTest, AnOptionalSettingTheUserSkipsInAnInterventionIsPa
 {
     script(A, {NEEDS_FIX, nrv::SETTING_RESULT_SKIP}, nrv::SETTING_RESULT_CAN_AUTO_FIX, {ASK_USER});
     script(B, {OK});
-    load(walkItem("Staff", walkProfile(walkSetting(A, "a", " is_required=\"false\"") + walkSetting(B, "b")),
+    load(itemXml("Staff", walkProfile(walkSetting(A, "a", " is_required=\"false\"") + walkSetting(B, "b")),
                   kConfigureOnly));
 
     EXPECT_EQ(runFrom(500), nrv::STATUS_CONFIGURATION_REQUIRES_USER_INTERVENTION);
@@ -219,7 +219,7 @@ TEST_F(ConfigurationPhaseTest, InvalidOptionsAndSettingErrorsEndTheStepWithTheir
         if (!c.checks.empty()) {
             script(c.id, c.checks, nrv::SETTING_RESULT_CAN_AUTO_FIX, c.fixes);
         }
-        load(walkItem("Staff", walkProfile(walkSetting(c.id, c.value)), kConfigureOnly));
+        load(itemXml("Staff", walkProfile(walkSetting(c.id, c.value)), kConfigureOnly));
         EXPECT_EQ(runFrom(500), c.want);
         EXPECT_EQ(machine().commitCalls, 0);
     }
@@ -229,7 +229,7 @@ TEST_F(ConfigurationPhaseTest, AStepStoppedByASettingErrorResumesAtThatSetting)
 {
     script(A, {OK});
     script(B, {NEEDS_FIX}, nrv::SETTING_RESULT_CAN_AUTO_FIX, {4162, FIXED});
-    load(walkItem("Staff", walkProfile(walkSetting(A, "a") + walkSetting(B, "b")), kConfigureOnly));
+    load(itemXml("Staff", walkProfile(walkSetting(A, "a") + walkSetting(B, "b")), kConfigureOnly));
 
     EXPECT_EQ(runFrom(500), 4162);
     EXPECT_EQ(worker->execute(), nrv::STATUS_SUCCESS_WITHOUT_MIGRATE);
@@ -245,7 +245,7 @@ TEST_F(ConfigurationPhaseTest, AFailedCommitIsReturnedAndTheNextStepCommitsAgain
         machine().commitCalls = 0;
         machine().commitResult = commit.first;
         script(A, {OK});
-        load(walkItem("Staff", walkProfile(walkSetting(A, "a")), kConfigureOnly));
+        load(itemXml("Staff", walkProfile(walkSetting(A, "a")), kConfigureOnly));
         EXPECT_EQ(runFrom(500), commit.second);
         machine().commitResult = 0;
         EXPECT_EQ(worker->execute(), nrv::STATUS_SUCCESS_WITHOUT_MIGRATE);
@@ -259,7 +259,7 @@ TEST_F(ConfigurationPhaseTest, APlatformPreConfigurationCodeIsShownAndTheStepRun
 {
     machine().preConfigurationResult = 530;
     script(A, {OK});
-    load(walkItem("Staff", walkProfile(walkSetting(A, "a")), kConfigureOnly));
+    load(itemXml("Staff", walkProfile(walkSetting(A, "a")), kConfigureOnly));
     EXPECT_EQ(runFrom(500), 530);
     EXPECT_EQ(machine().scriptedSettings[A].checkCalls, 0);
     machine().preConfigurationResult = 0;
@@ -268,8 +268,8 @@ TEST_F(ConfigurationPhaseTest, APlatformPreConfigurationCodeIsShownAndTheStepRun
 
 TEST_F(ConfigurationPhaseTest, ProfilesWithoutSettingsOrWithoutSections)
 {
-    load(walkItem("Staff", walkProfile(""), kConfigureOnly) +
-         walkItem("Bare", "<profile><name>Bare</name></profile>", kConfigureOnly));
+    load(itemXml("Staff", walkProfile(""), kConfigureOnly) +
+         itemXml("Bare", "<profile><name>Bare</name></profile>", kConfigureOnly));
     EXPECT_EQ(runFrom(500), nrv::STATUS_SUCCESS_WITHOUT_MIGRATE);
 
     select(1);
@@ -306,7 +306,7 @@ TEST_F(ConfigurationPhaseTest, ConflictingSsidsAreDeletedAsTheItemSays)
         machine().deletedSsids.clear();
         const std::string elements =
             c.ssidConflict != nullptr ? std::string("<ssid_conflict>") + c.ssidConflict + "</ssid_conflict>" : "";
-        load(walkItem("Staff", walkProfile(""), std::string(kConfigureOnly) + c.attributes, elements));
+        load(itemXml("Staff", walkProfile(""), std::string(kConfigureOnly) + c.attributes, elements));
         select(0, !c.wired);
         callbacks.logLines.clear();
         EXPECT_EQ(runFrom(500), nrv::STATUS_SUCCESS_WITHOUT_MIGRATE);
@@ -321,7 +321,7 @@ TEST_F(ConfigurationPhaseTest, AFailedDeletionIsLoggedAndTheConfigurationGoesOn)
 {
     machine().configuredSsids = {"A"};
     machine().deleteSucceeds = false;
-    load(walkItem("Staff", walkProfile(""), std::string(kConfigureOnly) + " conflict=\"1\"",
+    load(itemXml("Staff", walkProfile(""), std::string(kConfigureOnly) + " conflict=\"1\"",
                   "<ssid_conflict>A</ssid_conflict>"));
     EXPECT_EQ(runFrom(500), nrv::STATUS_SUCCESS_WITHOUT_MIGRATE);
     EXPECT_TRUE(callbacks.logged("Unable to remove all conflicting SSIDs!  Will attempt to continue anyway!"));
@@ -349,7 +349,7 @@ TEST_F(ConfigurationPhaseTest, TheItemDecidesBetweenConnectingAndConfiguringOnly
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
         machine().availableSsids = c.visible;
-        load(walkItem("Staff", walkProfile(""), c.attributes) + walkItem("Next", walkProfile("", "NextNet")));
+        load(itemXml("Staff", walkProfile(""), c.attributes) + itemXml("Next", walkProfile("", "NextNet")));
         select(0, !c.wired);
         const int result = runFrom(500);
         EXPECT_EQ(sent(1400), c.connects);
@@ -362,7 +362,7 @@ TEST_F(ConfigurationPhaseTest, TheItemDecidesBetweenConnectingAndConfiguringOnly
 TEST_F(ConfigurationPhaseTest, TheOperationsAnswerOnlyInTheConfigurationPhase)
 {
     script(A, {NEEDS_FIX}, CANNOT);
-    load(walkItem("Staff", walkProfile(walkSetting(A, "a")), kConfigureOnly));
+    load(itemXml("Staff", walkProfile(walkSetting(A, "a")), kConfigureOnly));
     EXPECT_EQ(worker->getUserInterventionData(), nullptr);
     EXPECT_TRUE(callbacks.logged("Attempted to request user intervention data when we weren't in the configuration phase!"));
     EXPECT_FALSE(worker->refreshSettingsToFixList());

@@ -9,7 +9,7 @@
 
 namespace {
 
-using nrvtest::walkItem;
+using nrvtest::itemXml;
 using nrvtest::walkProfile;
 
 class ConnectPhaseTest : public nrvtest::LaterPhasesTest {
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ConnectPhaseTest, AConnectedInterfaceWithAStableAddressGoesOnToPostConnect)
 {
-    load(walkItem("Staff", walkProfile("")));
+    load(itemXml("Staff", walkProfile("")));
     runFrom(600);
     EXPECT_EQ(connectStatuses(), (std::vector<int>{600, 620, 607, 608, 700}));
     EXPECT_EQ(machine().connectAttemptNumbers, std::vector<int>{1});
@@ -43,7 +43,7 @@ TEST_F(ConnectPhaseTest, AConnectedInterfaceWithAStableAddressGoesOnToPostConnec
 TEST_F(ConnectPhaseTest, ThreeFailedAttemptsEndWith13AndTheNextStepGivesUpAtOnce)
 {
     machine().connectSucceeds = false;
-    load(walkItem("Staff", walkProfile("")));
+    load(itemXml("Staff", walkProfile("")));
     EXPECT_EQ(runFrom(600), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
     EXPECT_EQ(callbacks.statuses, (std::vector<int>{600, 620, 620, 620}));
     EXPECT_EQ(machine().connectAttemptNumbers, (std::vector<int>{1, 2, 3}));
@@ -56,7 +56,7 @@ TEST_F(ConnectPhaseTest, ThreeFailedAttemptsEndWith13AndTheNextStepGivesUpAtOnce
 TEST_F(ConnectPhaseTest, ASecondAttemptThatConnectsIsEnough)
 {
     machine().connectResults = {false, true};
-    load(walkItem("Staff", walkProfile("")));
+    load(itemXml("Staff", walkProfile("")));
     runFrom(600);
     EXPECT_EQ(connectStatuses(), (std::vector<int>{600, 620, 620, 607, 608, 700}));
     EXPECT_EQ(machine().connectAttemptNumbers, (std::vector<int>{1, 2}));
@@ -71,7 +71,7 @@ TEST_F(ConnectPhaseTest, AnAddressThatNeverBecomesUsableFailsEachAttemptAfterIts
         machine().requestIpAddressCalls = 0;
         machine().connectCalls = 0;
         sleeper.count = 0;
-        load(walkItem("Staff", walkProfile("")));
+        load(itemXml("Staff", walkProfile("")));
         EXPECT_EQ(runFrom(600), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
         // Each attempt: three cycles of 45 polls with an active request between them.
         EXPECT_EQ(callbacks.statuses,
@@ -87,7 +87,7 @@ TEST_F(ConnectPhaseTest, AnAddressThatChangesDuringTheStabilityCheckIsPolledAgai
     // Validity, then the stability check's first reading and three more before the change.
     machine().ipAddresses = {"10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.2"};
     machine().ipAddress = "10.0.0.2";
-    load(walkItem("Staff", walkProfile("")));
+    load(itemXml("Staff", walkProfile("")));
     runFrom(600);
     EXPECT_EQ(connectStatuses(), (std::vector<int>{600, 620, 607, 608, 700}));
     EXPECT_TRUE(callbacks.logged("The IP address provided was not stable.  Initial address was '10.0.0.1',  current "
@@ -99,7 +99,7 @@ TEST_F(ConnectPhaseTest, ARefusedAddressRequestFailsTheAttempt)
 {
     machine().ipAddress = "169.254.1.1";
     machine().requestIpAddressSucceeds = false;
-    load(walkItem("Staff", walkProfile("")));
+    load(itemXml("Staff", walkProfile("")));
     EXPECT_EQ(runFrom(600), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
     EXPECT_EQ(sleeper.count, 3 * 45);
     EXPECT_TRUE(callbacks.logged("Failed to request an IP address!"));
@@ -108,7 +108,7 @@ TEST_F(ConnectPhaseTest, ARefusedAddressRequestFailsTheAttempt)
 TEST_F(ConnectPhaseTest, AnInterfaceThatCannotBeBroughtUpEndsWith12)
 {
     machine().interfaceUp = false;
-    load(walkItem("Staff", walkProfile("")));
+    load(itemXml("Staff", walkProfile("")));
     EXPECT_EQ(runFrom(600), nrv::ERROR_TARGET_INTERFACE_NOT_UP);
     EXPECT_EQ(machine().connectCalls, 0);
 }
@@ -131,7 +131,7 @@ TEST_F(ConnectPhaseTest, VisibilityOfTheTargetOnlyDecidesTheNotice)
         SCOPED_TRACE(testing::PrintToString(c.visible) + (c.wired ? " wired" : " wireless"));
         machine().availableSsids = c.visible;
         machine().connectTargets.clear();
-        load(walkItem("Staff", walkProfile("")));
+        load(itemXml("Staff", walkProfile("")));
         select(0, !c.wired);
         runFrom(600);
         EXPECT_EQ(connectStatuses(), c.notice ? (std::vector<int>{600, 630, 620, 607, 608, 700})
@@ -143,7 +143,7 @@ TEST_F(ConnectPhaseTest, VisibilityOfTheTargetOnlyDecidesTheNotice)
 TEST_F(ConnectPhaseTest, AChainedNetworkSkipsConnecting)
 {
     machine().interfaceUp = false;
-    load(walkItem("First", walkProfile(""), " completion_behavior=\"4\"") + walkItem("Second", walkProfile("", "Next")));
+    load(itemXml("First", walkProfile(""), " completion_behavior=\"4\"") + itemXml("Second", walkProfile("", "Next")));
     runFrom(600);
     EXPECT_EQ(connectStatuses(), (std::vector<int>{600, 613, 700}));
     EXPECT_EQ(machine().connectCalls, 0);

@@ -70,21 +70,6 @@ inline std::string walkProfile(const std::string& settings, const std::string& s
            settings + "</section><section id=\"1\">" + walkSetting(40012, ssid) + "</section></sections></profile>";
 }
 
-inline std::string walkItem(const std::string& name, const std::string& profiles, const std::string& attributes = "",
-                           const std::string& elements = "")
-{
-    return "<network_item" + attributes + "><name>" + name + "</name>" + elements + "<profiles>" + profiles +
-           "</profiles></network_item>";
-}
-
-inline std::string walkDocument(const std::string& items, const std::string& networkElements = "")
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<contents><content><network version=\"1\">"
-           "<name>Test Network</name>" +
-           networkElements + "<network_items>" + items +
-           "</network_items></network></content><checksum>0</checksum></contents>\n";
-}
-
 class LaterPhasesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,7 +91,7 @@ protected:
     // standard wireless interface (or the given one).
     void load(const std::string& items, const std::string& networkElements = "", unsigned itemIndex = 0)
     {
-        const std::string text = walkDocument(items, networkElements);
+        const std::string text = networkDocument(networkElements, items);
         if (!started) {
             // The first document goes through a real start-up step, signed as the server signs it.
             std::string signedText;

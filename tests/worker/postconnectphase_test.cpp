@@ -19,7 +19,7 @@
 
 namespace {
 
-using nrvtest::walkItem;
+using nrvtest::itemXml;
 using nrvtest::walkProfile;
 using nrvtest::walkSetting;
 
@@ -73,21 +73,33 @@ protected:
 
 TEST_F(PostConnectTest, ScriptsRunAroundTheConnectionAndTheirExitCodesDecideNothing)
 {
-    const std::string elements = "<pre_transition_script>" + script("pre", 1) + "</pre_transition_script>" +
-                                 "<post_transition_script>" + script("post", 2) + "</post_transition_script>";
-    load(walkItem("Staff", walkProfile("", "TestNet", " pre_runas=\"1\"", elements)));
+    // The run-as flags only choose the statuses: the scripts run as the user either way.
+    const struct {
+        const char* runAs;
+        std::vector<int> statuses;
+    } cases[] = {
+        {"", {1400, 1401, 1403, 600, 620, 607, 608, 700, 701, 702}},
+        {" pre_runas=\"1\" post_runas=\"true\"", {1400, 1402, 1403, 600, 620, 607, 608, 700, 707, 702}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runAs);
+        std::remove(scratch.file("ran.txt").c_str());
+        const std::string elements = "<pre_transition_script>" + script("pre", 1) + "</pre_transition_script>" +
+                                     "<post_transition_script>" + script("post", 2) + "</post_transition_script>";
+        load(itemXml("Staff", walkProfile("", "TestNet", c.runAs, elements)));
 
-    EXPECT_EQ(runFrom(1400), nrv::STATUS_SUCCESS_WITH_MIGRATE);
-    EXPECT_EQ(callbacks.statuses, (std::vector<int>{1400, 1402, 1403, 600, 620, 607, 608, 700, 701, 702}));
-    EXPECT_EQ(ran(), "pre\npost\n");
-    EXPECT_TRUE(callbacks.logged("Script returned a result code of 1."));
-    EXPECT_TRUE(callbacks.logged("Script returned a result code of 2."));
-    EXPECT_TRUE(callbacks.logged("to-stderr"));
+        EXPECT_EQ(runFrom(1400), nrv::STATUS_SUCCESS_WITH_MIGRATE);
+        EXPECT_EQ(callbacks.statuses, c.statuses);
+        EXPECT_EQ(ran(), "pre\npost\n");
+        EXPECT_TRUE(callbacks.logged("Script returned a result code of 1."));
+        EXPECT_TRUE(callbacks.logged("Script returned a result code of 2."));
+        EXPECT_TRUE(callbacks.logged("to-stderr"));
+    }
 }
 
 TEST_F(PostConnectTest, WithoutScriptsNothingIsRun)
 {
-    load(walkItem("Staff", walkProfile("", "TestNet", " post_runas=\"1\"")));
+    load(itemXml("Staff", walkProfile("", "TestNet", " post_runas=\"1\"")));
     EXPECT_EQ(runFrom(1400), nrv::STATUS_SUCCESS_WITH_MIGRATE);
     EXPECT_EQ(callbacks.statuses, (std::vector<int>{1400, 600, 620, 607, 608, 700}));
 }
@@ -103,7 +115,7 @@ TEST_F(PostConnectTest, AFailedValidationIsReportedAndOnlyTheValidationRunsAgain
         std::remove(scratch.file("requests.txt").c_str());
         std::remove(scratch.file("ran.txt").c_str());
         const std::string item =
-            walkItem("Staff",
+            itemXml("Staff",
                      walkProfile("", "TestNet", "",
                                  "<post_transition_script>" + script("post", 0) + "</post_transition_script>"),
                      std::string(" enable_remote_upload=\"") + c.upload + "\"",
@@ -140,7 +152,7 @@ TEST_F(PostConnectTest, TheValidationQueryCarriesSessionValuesEncoded)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         std::remove(scratch.file("requests.txt").c_str());
-        load(walkItem("Staff", walkProfile(""), "",
+        load(itemXml("Staff", walkProfile(""), "",
                       "<validation_url>" + c.url + "</validation_url><validation_grep>recorded</validation_grep>"));
         EXPECT_EQ(runFrom(700), nrv::STATUS_SUCCESS_WITH_MIGRATE);
         EXPECT_EQ(sent(703), !c.requested.empty());
@@ -166,7 +178,7 @@ TEST_F(PostConnectTest, SuccessShowsTheProfilesTextAndTerminatesWhenTheItemSaysS
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.successText) + c.attributes);
-        load(walkItem("Staff", walkProfile("", "TestNet", "", std::string("<success_text>") + c.successText +
+        load(itemXml("Staff", walkProfile("", "TestNet", "", std::string("<success_text>") + c.successText +
                                                                   "</success_text>"),
                       std::string(" enable_remote_upload=\"4\"") + c.attributes),
              serverAddress());
@@ -186,7 +198,7 @@ TEST_F(PostConnectTest, TheFinalUrlIsOpenedAsOneArgument)
     const std::string oldPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
     setenv("PATH", (std::string(NRV_TEST_SOURCE_DIR "/../linux/stubs:") + oldPath).c_str(), 1);
     setenv("NRV_STUB_LOG", stubLog.c_str(), 1);
-    load(walkItem("Staff", walkProfile(""), "",
+    load(itemXml("Staff", walkProfile(""), "",
                   "<endpoint_url>https://portal.example.test/a b;c'd</endpoint_url>"));
     EXPECT_EQ(runFrom(700), nrv::STATUS_SUCCESS_WITH_MIGRATE);
     setenv("PATH", oldPath.c_str(), 1);
@@ -199,8 +211,8 @@ TEST_F(PostConnectTest, AChainMovesOnToTheNextNetworkWithNothingOfTheFirstLeft)
 {
     machine().availableSsids = {"TestNet", "NextNet"};
     const std::string first =
-        walkItem("First", walkProfile(walkSetting(40019, "first-network-key"), "TestNet"), " completion_behavior=\"4\"");
-    const std::string second = walkItem("Second", walkProfile("", "NextNet"));
+        itemXml("First", walkProfile(walkSetting(40019, "first-network-key"), "TestNet"), " completion_behavior=\"4\"");
+    const std::string second = itemXml("Second", walkProfile("", "NextNet"));
     load(first + second);
 
     auto* configuration = static_cast<nrv::OsConfiguration*>(session()->getOsConfigurationObject());
@@ -234,7 +246,7 @@ TEST_F(PostConnectTest, AChainMovesOnToTheNextNetworkWithNothingOfTheFirstLeft)
 
 TEST_F(PostConnectTest, AChainWithANewInterfaceChoiceDropsTheInterfaceAndProfile)
 {
-    load(walkItem("First", walkProfile(""), " completion_behavior=\"5\"") + walkItem("Second", walkProfile("", "NextNet")));
+    load(itemXml("First", walkProfile(""), " completion_behavior=\"5\"") + itemXml("Second", walkProfile("", "NextNet")));
     runFrom(700);
     const std::vector<int> moved{700, 1300, 1000};
     EXPECT_TRUE(std::search(callbacks.statuses.begin(), callbacks.statuses.end(), moved.begin(), moved.end()) !=
@@ -247,7 +259,7 @@ TEST_F(PostConnectTest, ANextNetworkWithoutAProfileForThisInterfaceFailsWith9)
     const std::string wiredOnly = "<profile><name>Wired</name><conditions><condition key=\"OS\" operator=\"EQ\">ubuntu"
                                   "</condition><condition key=\"TYPE\" operator=\"EQ\">1</condition></conditions>"
                                   "</profile>";
-    load(walkItem("First", walkProfile(""), " completion_behavior=\"4\"") + walkItem("Second", wiredOnly));
+    load(itemXml("First", walkProfile(""), " completion_behavior=\"4\"") + itemXml("Second", wiredOnly));
     EXPECT_EQ(runFrom(700), nrv::ERROR_NEXT_NETWORK_TRANSITION_FAILED);
     EXPECT_FALSE(sent(1300));
 }
