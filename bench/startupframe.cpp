@@ -1,5 +1,7 @@
 // Start-up to the first rendered frame: the wizard against a bare Qt Quick Controls 1 window
-// that imports the same QML modules, in one run, as a ratio of medians. Each program runs in
+// that imports the same QML modules, in one run, as a ratio of medians. The same bare window
+// linked against every shared library the wizard loads splits the difference into the loading
+// of those libraries and the wizard's own work. Each program runs in
 // a private mount namespace with a fresh home and a signed configuration, on the offscreen
 // platform with the software renderer unless QT_QPA_PLATFORM is set (for example under
 // xvfb-run), and is ended at its first swapped frame.
@@ -85,6 +87,7 @@ int main(int argc, char* argv[])
     bool machineOs = false;
     Program app{"vantrel", NRV_APP_PATH, {"-configFile", BenchSandbox::configurationPath()}, {}, {}};
     Program bare{"barewindow", NRV_BARE_PATH, {}, {}, {}};
+    Program linked{"barelinked", NRV_BARE_LINKED_PATH, {}, {}, {}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -114,17 +117,15 @@ int main(int argc, char* argv[])
     sandbox.setUseMachineOs(machineOs);
 
     // One start of each warms the page cache and the font cache; it is not counted.
-    for (Program* p : {&app, &bare}) {
+    for (Program* p : {&app, &bare, &linked}) {
         if (measureOnce(sandbox, *p, timeoutMs) < 0) {
             return 1;
         }
     }
-    // Alternating order, so that a change in the machine's load falls on both alike.
+    // A rotating order, so that a change in the machine's load falls on all of them alike.
     for (int run = 0; run < runs; ++run) {
-        Program* order[2] = {&app, &bare};
-        if (run % 2 == 1) {
-            std::swap(order[0], order[1]);
-        }
+        Program* order[3] = {&app, &bare, &linked};
+        std::rotate(order, order + run % 3, order + 3);
         for (Program* p : order) {
             const double ms = measureOnce(sandbox, *p, timeoutMs);
             if (ms < 0) {
@@ -135,7 +136,7 @@ int main(int argc, char* argv[])
     }
 
     std::printf("%-12s %10s %10s %10s   runs (ms)\n", "program", "median ms", "min ms", "max ms");
-    for (const Program* p : {&app, &bare}) {
+    for (const Program* p : {&app, &bare, &linked}) {
         const auto [lo, hi] = std::minmax_element(p->milliseconds.begin(), p->milliseconds.end());
         std::printf("%-12s %10.1f %10.1f %10.1f  ", p->label.c_str(), median(p->milliseconds), *lo, *hi);
         for (double ms : p->milliseconds) {
@@ -146,7 +147,10 @@ int main(int argc, char* argv[])
     std::printf("wizard screen asked for by the first frame: %s (%s os-release)\n",
                 app.lastScreenEvent.empty() ? "none yet" : app.lastScreenEvent.c_str(),
                 machineOs ? "the machine's" : "an Ubuntu");
-    std::printf("ratio of medians (wizard / bare window): %.2f (goal: at most 1.20)\n",
-                median(app.milliseconds) / median(bare.milliseconds));
+    const double wizard = median(app.milliseconds);
+    std::printf("ratio of medians (wizard / bare window): %.2f (goal: at most 1.20)\n", wizard / median(bare.milliseconds));
+    std::printf("  of which loading the wizard's libraries (bare linked / bare): %.2f\n",
+                median(linked.milliseconds) / median(bare.milliseconds));
+    std::printf("  and the wizard's own work (wizard / bare linked): %.2f\n", wizard / median(linked.milliseconds));
     return 0;
 }
