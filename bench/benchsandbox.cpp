@@ -62,6 +62,27 @@ bool writeFile(const std::string& path, const std::string& text)
     return true;
 }
 
+// Directories under /tmp that the program must still reach once the scratch directory covers
+// /tmp: those of the D-Bus sockets the caller hands down (a test bed's private system bus).
+std::vector<std::string> keptTmpDirectories()
+{
+    std::vector<std::string> out;
+    for (const char* variable : {"DBUS_SYSTEM_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"}) {
+        const char* value = std::getenv(variable);
+        const std::string address = value != nullptr ? value : "";
+        const size_t at = address.find("path=/tmp/");
+        if (at == std::string::npos) {
+            continue;
+        }
+        std::string path = address.substr(at + 5, address.find_first_of(",;", at) - (at + 5));
+        path = path.substr(0, path.rfind('/'));
+        if (path.size() > 5 && path.find("/..") == std::string::npos) {
+            out.push_back(path);
+        }
+    }
+    return out;
+}
+
 // Only async-signal-safe calls from here on: the child of fork.
 [[noreturn]] void childFails(const char* what)
 {
@@ -189,6 +210,23 @@ pid_t BenchSandbox::start(const std::string& label, const std::string& program,
         argv.push_back(item.data());
     }
     argv.push_back(nullptr);
+    // Opened before fork (and kept out of the program by O_CLOEXEC): each is mounted again at
+    // its own path once the scratch directory covers /tmp.
+    std::vector<std::pair<std::string, int>> kept;
+    for (const std::string& dir : keptTmpDirectories()) {
+        const int fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        std::error_code error;
+        fs::create_directories(scratch + dir.substr(4), error);
+        if (fd >= 0 && !error) {
+            kept.emplace_back(dir, fd);
+        } else if (fd >= 0) {
+            close(fd);
+        }
+    }
+    std::vector<std::string> keptSources;
+    for (const auto& entry : kept) {
+        keptSources.push_back("/proc/self/fd/" + std::to_string(entry.second));
+    }
     const std::string osRelease = scratch + "/os-release";
     const bool bindOsRelease = !useMachineOs;
 
@@ -197,6 +235,9 @@ pid_t BenchSandbox::start(const std::string& label, const std::string& program,
     if (pid < 0) {
         std::perror("Unable to fork");
         close(output);
+        for (const auto& entry : kept) {
+            close(entry.second);
+        }
         return -1;
     }
     if (pid == 0) {
@@ -219,6 +260,11 @@ pid_t BenchSandbox::start(const std::string& label, const std::string& program,
         if (mount(scratch.c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0) {
             childFails("Unable to put the scratch directory on /tmp");
         }
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (mount(keptSources[i].c_str(), kept[i].first.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+                childFails("Unable to keep a D-Bus socket directory");
+            }
+        }
         // A desktop session's runtime directory is a tmpfs of the user's, where syncing the
         // single-instance lock costs nothing.
         if (mount("tmpfs", "/tmp/run", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0700") != 0) {
@@ -233,6 +279,9 @@ pid_t BenchSandbox::start(const std::string& label, const std::string& program,
     }
     setpgid(pid, pid);
     close(output);
+    for (const auto& entry : kept) {
+        close(entry.second);
+    }
     return pid;
 }
 

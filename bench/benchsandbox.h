@@ -1,7 +1,8 @@
 // Runs a Qt program for a measurement in a private mount namespace: its /tmp is a scratch
 // directory of the run (so the log, the single-instance lock and the home never meet the
-// machine's), and it may see an os-release of our choosing in place of the machine's. Needs
-// root (or CAP_SYS_ADMIN) for the namespace.
+// machine's), and it may see an os-release of our choosing in place of the machine's. The
+// directories of the D-Bus sockets it is handed stay reachable (a test bed's private system
+// bus under /tmp). Needs root (or CAP_SYS_ADMIN) for the namespace.
 #pragma once
 
 #include <sys/types.h>
