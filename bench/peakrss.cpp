@@ -5,8 +5,9 @@
 // network selection). The peak is the kernel's high-water mark of the process, read when it
 // is reaped.
 //   peakrss [--runs N] [--machine-os] [--settle MS] [--timeout SECONDS]
-//   peakrss -- COMMAND [ARGUMENTS...]   peak of any process of COMMAND's tree that was reaped
-//                                        (for example a test that drives the whole walk)
+//   peakrss [--report FILE] -- COMMAND [ARGUMENTS...]
+//       the peak of any process of COMMAND's tree that was reaped (bench/walk-peakrss runs the
+//       end-to-end walk this way); the line goes to FILE when given, else to stdout.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -102,7 +103,7 @@ long measureOnce(BenchSandbox& sandbox, Program& program, int settleMs, int time
     return peak;
 }
 
-int runCommand(char* argv[])
+int runCommand(char* argv[], const std::string& reportPath)
 {
     const pid_t pid = fork();
     if (pid < 0) {
@@ -122,7 +123,16 @@ int runCommand(char* argv[])
             return 1;
         }
     }
-    std::printf("peak resident set of %s (largest process of its tree): %.1f MiB\n", argv[0], usage.ru_maxrss / 1024.0);
+    FILE* out = reportPath.empty() ? stdout : std::fopen(reportPath.c_str(), "a");
+    if (out == nullptr) {
+        std::perror("Unable to open the report file");
+        out = stdout;
+    }
+    std::fprintf(out, "peak resident set of %s (largest process of its tree): %.1f MiB (exit status %d)\n", argv[0],
+                 usage.ru_maxrss / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    if (out != stdout) {
+        std::fclose(out);
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
@@ -134,11 +144,16 @@ int main(int argc, char* argv[])
     int settleMs = 1000;
     int timeoutMs = 60000;
     bool machineOs = false;
+    std::string reportPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--" && hasValue) {
-            return runCommand(argv + i + 1);
+            return runCommand(argv + i + 1, reportPath);
+        }
+        if (arg == "--report" && hasValue) {
+            reportPath = argv[++i];
+            continue;
         }
         if (arg == "--runs" && hasValue) {
             runs = std::max(1, std::atoi(argv[++i]));
@@ -151,7 +166,7 @@ int main(int argc, char* argv[])
         } else {
             std::fprintf(stderr,
                          "usage: %s [--runs N] [--machine-os] [--settle MS] [--timeout SECONDS]\n"
-                         "       %s -- COMMAND [ARGUMENTS...]\n",
+                         "       %s [--report FILE] -- COMMAND [ARGUMENTS...]\n",
                          argv[0], argv[0]);
             return 2;
         }
