@@ -43,7 +43,7 @@ protected:
         session.setSelectedInterface(&record);
         // NetworkManager applies the writes on its own time: each scripted second lasts a
         // little real time.
-        clock.onSleep = [](std::size_t) { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
+        clock.onSleep = [](std::size_t) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
     }
     // Check, ask, fix, check again: what the configuration phase does with one setting.
     void demandAndFix(OsConfiguration& configuration, unsigned long id, const char* required) {
