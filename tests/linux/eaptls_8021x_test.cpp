@@ -1,16 +1,19 @@
 // Wired EAP-TLS on the 802.1X test bed with the wizard's own certificate material: the bed's CA
-// installed by the CA-certificate setting, a client key and request of our own signed by the
-// bed's CA, the profile committed to the real NetworkManager and brought up against the real
-// authenticator.
+// installed by the CA-certificate setting, a client certificate enrolled from a loopback enrolment
+// server that signs with the bed's CA, the profile committed to the real NetworkManager and
+// brought up against the real authenticator.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "config/settingelement.h"
 #include "linux/installcacertificatesetting.h"
-#include "linux/oscertificatehandler.h"
+#include "config/networkelement.h"
+#include "linux/systempaths.h"
 #include "linux/profilesettings.h"
+#include "settings/getsignedcertificate.h"
 #include "settings/settingresults.h"
+#include "tests/os/httptestserver.h"
 #include "tests/linux/bedsession.h"
 #include "tests/support/opensslcli.h"
 
@@ -21,7 +24,7 @@ namespace {
 
 class EapTls : public BedSession {};
 
-TEST_F(EapTls, OwnKeyAndInstalledCaAuthenticate)
+TEST_F(EapTls, EnrolledCertificateAndInstalledCaAuthenticate)
 {
     const std::string bedCa = bedValue("NMTB_CA_CERT");
     const std::string bedCaKey = bedCa.substr(0, bedCa.rfind('/') + 1) + "ca.key";
@@ -44,25 +47,28 @@ TEST_F(EapTls, OwnKeyAndInstalledCaAuthenticate)
     const std::string caPath = configuration->getProfileSettings()->getRootCaPath();
     EXPECT_EQ(caPath, home.path() + "/.certificates/CA_USTORE_Campus_Net.pem");
 
-    // A key and request of our own, signed by the bed's CA as an enrolment server would.
-    OsCertificateHandler certificates(&runtime);
-    const std::string request = certificates.getCertificateSigningRequest(bedValue("NMTB_EAP_IDENTITY"), "", false, 2048);
-    ASSERT_FALSE(request.empty());
+    // The enrolment: our key and request, signed by an enrolment server on the loopback that holds
+    // the bed's CA; certificate and key are installed and recorded in the session.
     ScratchDir work{"eaptls"};
-    const std::string requestPath = work.write("client.csr", request);
-    const CommandResult signedResult =
-        runCommand("openssl x509 -req -in " + shellWord(requestPath) + " -CA " + shellWord(bedCa) + " -CAkey " +
-                   shellWord(bedCaKey) + " -set_serial 99 -days 2 -sha256 -out " + shellWord(work.file("client.pem")));
-    ASSERT_EQ(signedResult.status, 0) << signedResult.output;
-    const std::string certificate = readFile(work.file("client.pem"));
-    ASSERT_TRUE(certificates.validateUserCertificate(certificate));
-    std::string certPath;
-    std::string keyPath;
-    ASSERT_TRUE(certificates.installUserCert(certificate, runtime.getUserPrivateKey(), false, "", certPath, keyPath));
-    // What an enrolment records with the files: the identity the certificate is used with.
-    runtime.setUserCertIdentity(bedValue("NMTB_EAP_IDENTITY"));
-    runtime.setUserCertInstallPath(certPath);
-    runtime.setUserPrivateKeyInstallPath(keyPath);
+    ASSERT_TRUE(makeCertificate(work.file("tls.pem"), work.file("tls.key"), "enrol"));
+    SystemPaths::set(SystemPaths::File::CaBundle, work.file("tls.pem"));
+    TestServer server(std::string(NRV_TEST_SOURCE_DIR) + "/../settings/enrolmentserver.py",
+                      {"--cert", work.file("tls.pem"), "--key", work.file("tls.key"), "--ca", bedCa, "--ca-key",
+                       bedCaKey, "--work", work.path(), "--record", work.file("body.txt")});
+    ASSERT_TRUE(server.running());
+    runtime.setConfigurationData(new NetworkElement());
+    runtime.setSelectedNetworkItem(&item);
+    runtime.setSelectedProfile(&selectedProfile);
+    runtime.setEnrollmentId("bed-device-1");
+    runtime.setAuthorizationToken("bed-token");
+    SettingElement enrolSetting;
+    enrolSetting.mId = 61306;
+    enrolSetting.mUnenforcedValue = server.url("/sign", true) + "?user=${USERNAME}&pass=${PASSWORD}&csr=${CSR}";
+    enrolSetting.mRequiredValue = "1";
+    GetSignedCertificate enrolment(&runtime, &enrolSetting);
+    ASSERT_EQ(enrolment.fixSetting(), SETTING_RESULT_FIXED) << log.dump();
+    EXPECT_EQ(runtime.getUserCertInstallPath(), home.path() + "/.certificates/USERCERT_USTORE_Campus_Net.pem");
+    SystemPaths::reset();
 
     log.mark();
     ASSERT_EQ(configuration->commit(), 0) << log.dump();
