@@ -117,7 +117,7 @@ BenchSandbox::BenchSandbox()
 
 BenchSandbox::~BenchSandbox()
 {
-    if (!scratch.empty()) {
+    if (!scratch.empty() && !keep) {
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
     }
@@ -126,6 +126,9 @@ BenchSandbox::~BenchSandbox()
 bool BenchSandbox::resetRunFiles()
 {
     std::error_code error;
+    if (!lastLabel.empty()) {
+        fs::rename(logPath(), scratch + "/" + lastLabel + ".log", error);
+    }
     for (const char* name : {"home", "run", "Vantrel.log"}) {
         fs::remove_all(scratch + "/" + name, error);
     }
@@ -190,6 +193,7 @@ pid_t BenchSandbox::start(const std::string& label, const std::string& program,
     if (!ready() || !resetRunFiles()) {
         return -1;
     }
+    lastLabel = label;
     const int output = open(outputPath(label).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (output < 0) {
         std::perror("Unable to open the program's output file");
@@ -210,22 +214,16 @@ pid_t BenchSandbox::start(const std::string& label, const std::string& program,
         argv.push_back(item.data());
     }
     argv.push_back(nullptr);
-    // Opened before fork (and kept out of the program by O_CLOEXEC): each is mounted again at
-    // its own path once the scratch directory covers /tmp.
-    std::vector<std::pair<std::string, int>> kept;
+    // Each is bound into the scratch directory at its own path below /tmp, so that it is still
+    // there once the scratch directory covers /tmp.
+    std::vector<std::pair<std::string, std::string>> kept;
     for (const std::string& dir : keptTmpDirectories()) {
-        const int fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const std::string target = scratch + dir.substr(4);
         std::error_code error;
-        fs::create_directories(scratch + dir.substr(4), error);
-        if (fd >= 0 && !error) {
-            kept.emplace_back(dir, fd);
-        } else if (fd >= 0) {
-            close(fd);
+        fs::create_directories(target, error);
+        if (!error) {
+            kept.emplace_back(dir, target);
         }
-    }
-    std::vector<std::string> keptSources;
-    for (const auto& entry : kept) {
-        keptSources.push_back("/proc/self/fd/" + std::to_string(entry.second));
     }
     const std::string osRelease = scratch + "/os-release";
     const bool bindOsRelease = !useMachineOs;
@@ -235,9 +233,6 @@ pid_t BenchSandbox::start(const std::string& label, const std::string& program,
     if (pid < 0) {
         std::perror("Unable to fork");
         close(output);
-        for (const auto& entry : kept) {
-            close(entry.second);
-        }
         return -1;
     }
     if (pid == 0) {
@@ -257,13 +252,13 @@ pid_t BenchSandbox::start(const std::string& label, const std::string& program,
         if (bindOsRelease && mount(osRelease.c_str(), "/etc/os-release", nullptr, MS_BIND, nullptr) != 0) {
             childFails("Unable to put the Ubuntu os-release in place");
         }
-        if (mount(scratch.c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0) {
-            childFails("Unable to put the scratch directory on /tmp");
-        }
-        for (size_t i = 0; i < kept.size(); ++i) {
-            if (mount(keptSources[i].c_str(), kept[i].first.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        for (const auto& entry : kept) {
+            if (mount(entry.first.c_str(), entry.second.c_str(), nullptr, MS_BIND, nullptr) != 0) {
                 childFails("Unable to keep a D-Bus socket directory");
             }
+        }
+        if (mount(scratch.c_str(), "/tmp", nullptr, MS_BIND | MS_REC, nullptr) != 0) {
+            childFails("Unable to put the scratch directory on /tmp");
         }
         // A desktop session's runtime directory is a tmpfs of the user's, where syncing the
         // single-instance lock costs nothing.
@@ -279,9 +274,6 @@ pid_t BenchSandbox::start(const std::string& label, const std::string& program,
     }
     setpgid(pid, pid);
     close(output);
-    for (const auto& entry : kept) {
-        close(entry.second);
-    }
     return pid;
 }
 

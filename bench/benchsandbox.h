@@ -20,6 +20,8 @@ public:
     BenchSandbox& operator=(const BenchSandbox&) = delete;
 
     bool ready() const { return !scratch.empty(); }
+    // Leaves the scratch directory (the programs' output and logs) in place for a look.
+    void keepScratch() { keep = true; }
     // Whether the program sees the Ubuntu os-release (the default) or the machine's own.
     void setUseMachineOs(bool use) { useMachineOs = use; }
     // Shared library preloaded into every program started (the first-frame report).
@@ -30,9 +32,10 @@ public:
     // The program's log as this process sees it, and the program's own output.
     std::string logPath() const { return scratch + "/Vantrel.log"; }
     std::string outputPath(const std::string& label) const { return scratch + "/" + label + ".out"; }
+    std::string directory() const { return scratch; }
 
     // Starts the program in a process group of its own with a fresh home, runtime directory
-    // and log. A first frame is reported on firstFrameFd (made descriptor 3 in the child).
+    // and log (the previous program's log is kept as <its label>.log). A first frame is reported on firstFrameFd (made descriptor 3 in the child).
     // Returns the process id, or -1 after a line on stderr.
     pid_t start(const std::string& label, const std::string& program, const std::vector<std::string>& arguments,
                 int firstFrameFd);
@@ -56,5 +59,7 @@ private:
     std::string scratch;
     std::string preload;
     bool useMachineOs = false;
+    bool keep = false;
+    std::string lastLabel;
     long long startNs = 0;
 };

@@ -4,7 +4,7 @@
 // still for the settle time: for the wizard, the walk as far as it goes without a user (the
 // network selection). The peak is the kernel's high-water mark of the process, read when it
 // is reaped.
-//   peakrss [--runs N] [--machine-os] [--settle MS] [--timeout SECONDS]
+//   peakrss [--runs N] [--machine-os] [--keep] [--settle MS] [--timeout SECONDS]
 //   peakrss [--report FILE] -- COMMAND [ARGUMENTS...]
 //       the peak of any process of COMMAND's tree that was reaped (bench/walk-peakrss runs the
 //       end-to-end walk this way); the line goes to FILE when given, else to stdout.
@@ -98,6 +98,7 @@ long measureOnce(BenchSandbox& sandbox, Program& program, int settleMs, int time
     if (!BenchSandbox::stop(pid, &peak) || frame < 0) {
         std::fprintf(stderr, "Failed to see %s come up; its output is in %s\n", program.label.c_str(),
                      sandbox.outputPath(program.label).c_str());
+        sandbox.keepScratch();
         return -1;
     }
     return peak;
@@ -144,6 +145,7 @@ int main(int argc, char* argv[])
     int settleMs = 1000;
     int timeoutMs = 60000;
     bool machineOs = false;
+    bool keepScratch = false;
     std::string reportPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -163,9 +165,11 @@ int main(int argc, char* argv[])
             timeoutMs = std::max(1, std::atoi(argv[++i])) * 1000;
         } else if (arg == "--machine-os") {
             machineOs = true;
+        } else if (arg == "--keep") {
+            keepScratch = true;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--runs N] [--machine-os] [--settle MS] [--timeout SECONDS]\n"
+                         "usage: %s [--runs N] [--machine-os] [--keep] [--settle MS] [--timeout SECONDS]\n"
                          "       %s [--report FILE] -- COMMAND [ARGUMENTS...]\n",
                          argv[0], argv[0]);
             return 2;
@@ -178,6 +182,10 @@ int main(int argc, char* argv[])
     }
     sandbox.setPreload(NRV_FIRST_FRAME_LIBRARY);
     sandbox.setUseMachineOs(machineOs);
+    if (keepScratch) {
+        sandbox.keepScratch();
+        std::printf("programs' output and logs: %s\n", sandbox.directory().c_str());
+    }
     Program app{"vantrel", NRV_APP_PATH, {"-configFile", BenchSandbox::configurationPath()}, {}, {}};
     Program bare{"barewindow", NRV_BARE_PATH, {}, {}, {}};
     for (int run = 0; run < runs; ++run) {

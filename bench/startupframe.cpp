@@ -5,7 +5,7 @@
 // a private mount namespace with a fresh home and a signed configuration, on the offscreen
 // platform with the software renderer unless QT_QPA_PLATFORM is set (for example under
 // xvfb-run), and is ended at its first swapped frame.
-//   startupframe [--runs N] [--machine-os] [--timeout SECONDS] [--app PATH] [--bare PATH]
+//   startupframe [--runs N] [--machine-os] [--keep] [--timeout SECONDS] [--app PATH] [--bare PATH]
 // --machine-os lets the wizard see this machine's os-release instead of an Ubuntu one.
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,6 +73,7 @@ double measureOnce(BenchSandbox& sandbox, Program& program, int timeoutMs)
     if (frame < 0) {
         std::fprintf(stderr, "Failed to see a first frame of %s; its output is in %s\n", program.label.c_str(),
                      sandbox.outputPath(program.label).c_str());
+        sandbox.keepScratch();
         return -1;
     }
     return static_cast<double>(frame - sandbox.startedAt()) / 1e6;
@@ -85,6 +86,7 @@ int main(int argc, char* argv[])
     int runs = 7;
     int timeoutMs = 60000;
     bool machineOs = false;
+    bool keepScratch = false;
     Program app{"vantrel", NRV_APP_PATH, {"-configFile", BenchSandbox::configurationPath()}, {}, {}};
     Program bare{"barewindow", NRV_BARE_PATH, {}, {}, {}};
     Program linked{"barelinked", NRV_BARE_LINKED_PATH, {}, {}, {}};
@@ -101,9 +103,11 @@ int main(int argc, char* argv[])
             bare.path = argv[++i];
         } else if (arg == "--machine-os") {
             machineOs = true;
+        } else if (arg == "--keep") {
+            keepScratch = true;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--runs N] [--machine-os] [--timeout SECONDS] [--app PATH] [--bare PATH]\n",
+                         "usage: %s [--runs N] [--machine-os] [--keep] [--timeout SECONDS] [--app PATH] [--bare PATH]\n",
                          argv[0]);
             return 2;
         }
@@ -115,6 +119,10 @@ int main(int argc, char* argv[])
     }
     sandbox.setPreload(NRV_FIRST_FRAME_LIBRARY);
     sandbox.setUseMachineOs(machineOs);
+    if (keepScratch) {
+        sandbox.keepScratch();
+        std::printf("programs' output and logs: %s\n", sandbox.directory().c_str());
+    }
 
     // One start of each warms the page cache and the font cache; it is not counted.
     for (Program* p : {&app, &bare, &linked}) {
