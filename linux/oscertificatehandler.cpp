@@ -119,11 +119,12 @@ void freeBio(BioPtr& bio, const std::string& failure, bool asError)
 
 OsCertificateHandler::OsCertificateHandler(RuntimeData* runtime) : OsCertificateHandlerBase(runtime)
 {
-    // Error strings and the cipher and digest tables, without reading the library's configuration
-    // file; the library keeps them for the process. Nothing is torn down at destruction: libcurl
-    // shares this library state.
+    // Error strings and the cipher and digest tables; the library keeps them for the process.
+    // Whether the configuration file is read is left to the library's default: asking it not to be
+    // read would settle that once for the whole process, and libcurl's TLS would then run without
+    // the system's policy. Nothing is torn down at destruction: libcurl shares this library state.
     OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CRYPTO_STRINGS | OPENSSL_INIT_ADD_ALL_CIPHERS |
-                            OPENSSL_INIT_ADD_ALL_DIGESTS | OPENSSL_INIT_NO_LOAD_CONFIG,
+                            OPENSSL_INIT_ADD_ALL_DIGESTS,
                         nullptr);
 }
 
