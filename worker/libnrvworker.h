@@ -10,7 +10,6 @@
 #include "settings/generalconfigurationchangesfactory.h"
 #include "worker/credentialformdata.h"
 #include "worker/networkconfigurationsdata.h"
-#include "worker/tofixdata.h"
 #include "worker/unsupportedosdata.h"
 
 #include "util/platformmutex.h"

@@ -5,7 +5,6 @@
 #include "config/contactelement.h"
 #include "config/networkelement.h"
 #include "config/networkitemelement.h"
-#include "config/settingelement.h"
 #include "linux/osexecutecommand.h"
 #include "linux/osfilesystemutils.h"
 #include "linux/oshttphandler.h"
