@@ -28,7 +28,6 @@
 #include "app/workeruiapi.h"
 #include "util/logger.h"
 #include "worker/libnrvworker.h"
-#include "worker/statuseventvalues.h"
 
 namespace {
 
@@ -157,9 +156,7 @@ void LibNrvWorkerInterface::connectSignalsAndSlots()
     connect(cb, &nrv::AppCallback::signalSupportFileGenerated, this,
             &LibNrvWorkerInterface::signalSupportFileGenerated, report);
     connect(tw, &nrv::ThreadedWorker::signalError, this, &LibNrvWorkerInterface::signalError);
-    // A step's status result passes through the bridge first: the credential
-    // phase's request may be answered from the command line.
-    connect(tw, &nrv::ThreadedWorker::signalExecuteResult, this, &LibNrvWorkerInterface::slotStepStatus);
+    connect(tw, &nrv::ThreadedWorker::signalExecuteResult, this, &LibNrvWorkerInterface::signalStatusUpdate);
     connect(tw, &nrv::ThreadedWorker::signalToFixRefreshed, this, &LibNrvWorkerInterface::signalToFixRefreshed);
     connect(this, &LibNrvWorkerInterface::signalExecute, tw, &nrv::ThreadedWorker::slotExecute);
     connect(this, &LibNrvWorkerInterface::signalSetDebugLogging, tw, &nrv::ThreadedWorker::slotSetDebugLogging);
@@ -330,10 +327,10 @@ bool LibNrvWorkerInterface::parseCommandLine(const QStringList& arguments)
     if (!params.username.isEmpty()) {
         logInfo(QStringLiteral("\tUsername : <provided>"));
         // The worker takes credentials only while its credential phase asks for
-        // them, which is after the first steps: keep them until then.
-        havePendingCredentials = true;
-        pendingUsername = params.username;
-        pendingPassword = params.password;
+        // them, which is after the first steps: it keeps these until then and
+        // offers them once in place of the form.
+        library->getRuntimeData()->setPreSetCredentials(toUtf8String(params.username),
+                                                        toUtf8String(params.password));
         anything = true;
     }
     if (!params.password.isEmpty()) {
@@ -370,39 +367,6 @@ bool LibNrvWorkerInterface::parseCommandLine(const QStringList& arguments)
     } else {
         logInfo(QStringLiteral("\tNo parameters were passed in from the command line.\n"));
     }
-    return true;
-}
-
-void LibNrvWorkerInterface::slotStepStatus(int status)
-{
-    if (status == nrv::STATUS_CREDENTIAL_NEED_CREDENTIAL_DATA && havePendingCredentials) {
-        if (handOverPendingCredentials()) {
-            // The form would only ask for what the command line gave: go on.
-            execute();
-            return;
-        }
-    }
-    emit signalStatusUpdate(status);
-}
-
-bool LibNrvWorkerInterface::handOverPendingCredentials()
-{
-    // Offered once: if the worker refuses them, the user is asked.
-    havePendingCredentials = false;
-    const QString username = pendingUsername;
-    const QString password = pendingPassword;
-    pendingUsername.clear();
-    pendingPassword.clear();
-    nrv::LibNrvWorker* library = worker();
-    if (library == nullptr) {
-        return false;
-    }
-    if (!workeruiapi::setCredentials(library, toUtf8String(username), toUtf8String(password), true)) {
-        logWarning(QStringLiteral("The user name and password given on the command line were refused.  "
-                                  "Asking the user for them."));
-        return false;
-    }
-    logInfo(QStringLiteral("Using the user name and password given on the command line."));
     return true;
 }
 

@@ -160,9 +160,6 @@ signals:
     void signalEnableExcessiveLogging(bool enabled);
     void signalError(int error);
 
-private slots:
-    void slotStepStatus(int status);
-
 private:
     LibNrvWorkerInterface();
     ~LibNrvWorkerInterface() override;
@@ -175,7 +172,6 @@ private:
     // The worker library, or null (after logging the line) when there is none.
     nrv::LibNrvWorker* workerOrLog(const char* errorLine);
     nrv::LibNrvWorker* worker();
-    bool handOverPendingCredentials();
 
     QString successText;
     QMutex successTextMutex;
@@ -188,8 +184,4 @@ private:
     QString logFileForWorker;
     // The worker library can be made once per process.
     bool workerCreated = false;
-    // Credentials from the command line, kept until the credential phase asks.
-    bool havePendingCredentials = false;
-    QString pendingUsername;
-    QString pendingPassword;
 };

@@ -190,22 +190,14 @@ private slots:
         QCOMPARE(bridge->getAuthorizationToken(), QStringLiteral("TOKEN-swap-1"));
     }
 
-    // Outside the credential phase the given user name does not stop the
-    // program; when the phase asks and the worker refuses the name, the screens
-    // are asked instead.
-    void usernameWaitsForTheCredentialPhase()
+    // Outside the credential phase a given user name does not stop the
+    // program: the worker keeps it for that phase.
+    void usernameIsKeptForTheCredentialPhase()
     {
         QVERIFY(bridge->parseCommandLine(args({"-username", "later.user", "-password", "later-pass"})));
-        QSignalSpy statuses(bridge, &LibNrvWorkerInterface::signalStatusUpdate);
-        emit bridge->workerObject()->signalExecuteResult(301);
-        QTRY_COMPARE(statuses.count(), 1);
-        QCOMPARE(statuses.at(0).at(0).toInt(), 301);
-        flushLog();
-        QVERIFY(log().contains(QLatin1String("The user name and password given on the command line were refused.")));
-
-        // Offered once only.
-        emit bridge->workerObject()->signalExecuteResult(301);
-        QTRY_COMPARE(statuses.count(), 2);
+        nrv::RuntimeData* session = nrv::LibNrvWorker::getInstance()->getRuntimeData();
+        QCOMPARE(session->getPreSetUsername(), std::string("later.user"));
+        QCOMPARE(session->getPreSetPassword(), std::string("later-pass"));
     }
 
     void noSecretInTheLog()

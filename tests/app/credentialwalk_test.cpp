@@ -1,0 +1,87 @@
+// Credentials given on the command line answer the credential phase: the
+// wizard walks on the doubled machine past the credential phase without
+// showing the credentials form, and the password never reaches the log.
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/libnrvworkerinterface.h"
+#include "app/threadedworker.h"
+#include "tests/app/apptesthelpers.h"
+#include "tests/linuxdouble/linuxdouble.h"
+#include "tools/configchecksum.h"
+#include "worker/libnrvworker.h"
+
+namespace {
+
+// One wireless network whose profile asks for a user name and password.
+QByteArray credentialConfiguration()
+{
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<contents><content><network version=\"1\">"
+        "<name>Test Network</name><server_address>http://127.0.0.1:9/pipe/postData.php</server_address>"
+        "<network_items><network_item><name>Staff</name><profiles>"
+        "<profile show_pre_creds=\"1\"><name>Staff wireless</name><conditions>"
+        "<condition key=\"OS\" operator=\"EQ\">ubuntu</condition>"
+        "<condition key=\"VERSION\" operator=\"GE\">16.04</condition>"
+        "<condition key=\"TYPE\" operator=\"EQ\">2</condition>"
+        "</conditions><sections></sections></profile>"
+        "</profiles></network_item></network_items></network></content><checksum>0</checksum></contents>\n";
+    std::string out;
+    return nrv::ConfigChecksum::sign(text, out) ? QByteArray::fromStdString(out) : QByteArray();
+}
+
+}  // namespace
+
+class CredentialWalkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLineCredentialsAnswerTheCredentialPhase()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString config = dir.filePath(QStringLiteral("network_config.xml"));
+        QVERIFY(apptest::writeFile(config, credentialConfiguration()));
+        const QString logPath = dir.filePath(QStringLiteral("test.log"));
+
+        LibNrvWorkerInterface* bridge = LibNrvWorkerInterface::getInstance();
+        bridge->setLogFileForWorker(logPath);
+        nrv::linuxdouble::reset();
+        QVERIFY(bridge->createWorkerThread());
+        nrv::linuxdouble::installInterfaces(nrv::LibNrvWorker::getInstance()->getRuntimeData());
+        QVERIFY(bridge->parseCommandLine({QStringLiteral("vantrel"), QStringLiteral("-configFile"), config,
+                                          QStringLiteral("-name"), QStringLiteral("Staff"),
+                                          QStringLiteral("-username"), QStringLiteral("cli.user"),
+                                          QStringLiteral("-password"), QStringLiteral("cli-Pass-42")}));
+
+        QSignalSpy statuses(bridge, &LibNrvWorkerInterface::signalStatusUpdate);
+        QSignalSpy errors(bridge, &LibNrvWorkerInterface::signalError);
+        QSignalSpy results(bridge->workerObject(), &nrv::ThreadedWorker::signalExecuteResult);
+        auto seen = [&statuses](int status) {
+            for (const QList<QVariant>& args : statuses) {
+                if (args.at(0).toInt() == status) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // Each step ends where the screens would let the user go on; go on at
+        // once, until the configuration phase (after the credentials) is entered.
+        for (int step = 0; step < 10 && errors.isEmpty() && !seen(500); ++step) {
+            const int before = results.count();
+            bridge->execute();
+            QTRY_VERIFY_WITH_TIMEOUT(results.count() > before || !errors.isEmpty(), 20000);
+        }
+        QVERIFY(seen(300));
+        QVERIFY(seen(500));
+        QVERIFY2(!seen(301), "the credentials form was asked for");
+        QCOMPARE(bridge->getUsername(), QStringLiteral("cli.user"));
+
+        bridge->shutdownThread();
+        QVERIFY(!apptest::readFile(logPath).contains(QLatin1String("cli-Pass-42")));
+        bridge->teardown();
+    }
+};
+
+QTEST_MAIN(CredentialWalkTest)
+#include "credentialwalk_test.moc"
