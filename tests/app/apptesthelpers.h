@@ -43,4 +43,22 @@ inline QByteArray signedConfiguration(const std::string& serverAddress = "http:/
     return QByteArray::fromStdString(out);
 }
 
+// One wireless network for the doubled machine whose profile asks for a user
+// name and password.
+inline QByteArray credentialConfiguration()
+{
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<contents><content><network version=\"1\">"
+        "<name>Test Network</name><server_address>http://127.0.0.1:9/pipe/postData.php</server_address>"
+        "<network_items><network_item><name>Staff</name><profiles>"
+        "<profile show_pre_creds=\"1\"><name>Staff wireless</name><conditions>"
+        "<condition key=\"OS\" operator=\"EQ\">ubuntu</condition>"
+        "<condition key=\"VERSION\" operator=\"GE\">16.04</condition>"
+        "<condition key=\"TYPE\" operator=\"EQ\">2</condition>"
+        "</conditions><sections></sections></profile>"
+        "</profiles></network_item></network_items></network></content><checksum>0</checksum></contents>\n";
+    std::string out;
+    return nrv::ConfigChecksum::sign(text, out) ? QByteArray::fromStdString(out) : QByteArray();
+}
+
 }  // namespace apptest

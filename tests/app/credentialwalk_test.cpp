@@ -9,29 +9,8 @@
 #include "app/threadedworker.h"
 #include "tests/app/apptesthelpers.h"
 #include "tests/linuxdouble/linuxdouble.h"
-#include "tools/configchecksum.h"
 #include "worker/libnrvworker.h"
 
-namespace {
-
-// One wireless network whose profile asks for a user name and password.
-QByteArray credentialConfiguration()
-{
-    const std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<contents><content><network version=\"1\">"
-        "<name>Test Network</name><server_address>http://127.0.0.1:9/pipe/postData.php</server_address>"
-        "<network_items><network_item><name>Staff</name><profiles>"
-        "<profile show_pre_creds=\"1\"><name>Staff wireless</name><conditions>"
-        "<condition key=\"OS\" operator=\"EQ\">ubuntu</condition>"
-        "<condition key=\"VERSION\" operator=\"GE\">16.04</condition>"
-        "<condition key=\"TYPE\" operator=\"EQ\">2</condition>"
-        "</conditions><sections></sections></profile>"
-        "</profiles></network_item></network_items></network></content><checksum>0</checksum></contents>\n";
-    std::string out;
-    return nrv::ConfigChecksum::sign(text, out) ? QByteArray::fromStdString(out) : QByteArray();
-}
-
-}  // namespace
 
 class CredentialWalkTest : public QObject {
     Q_OBJECT
@@ -41,7 +20,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir::setCurrent(dir.path()));
         const QString config = dir.filePath(QStringLiteral("network_config.xml"));
-        QVERIFY(apptest::writeFile(config, credentialConfiguration()));
+        QVERIFY(apptest::writeFile(config, apptest::credentialConfiguration()));
         const QString logPath = dir.filePath(QStringLiteral("test.log"));
 
         LibNrvWorkerInterface* bridge = LibNrvWorkerInterface::getInstance();

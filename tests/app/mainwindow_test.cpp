@@ -1,6 +1,7 @@
 // The program's window: the root QML file loads from the embedded resources
-// with every registration, shows a window and draws into it. The picture is
-// kept beside the test as vantrel-window.png, with the run's log.
+// with every registration, shows a window, walks to the credentials form and
+// draws it. The picture is kept beside the test as vantrel-window.png, with
+// the run's log.
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -10,6 +11,8 @@
 #include "app/libnrvworkerinterface.h"
 #include "app/qmltypes.h"
 #include "tests/app/apptesthelpers.h"
+#include "tests/linuxdouble/linuxdouble.h"
+#include "worker/libnrvworker.h"
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -19,8 +22,14 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QDir::setCurrent(dir.path()));
-        QVERIFY(apptest::writeFile(dir.filePath(QStringLiteral("network_config.xml")), apptest::signedConfiguration()));
+        QVERIFY(apptest::writeFile(dir.filePath(QStringLiteral("network_config.xml")), apptest::credentialConfiguration()));
         LibNrvWorkerInterface::getInstance()->setLogFileForWorker(dir.filePath(QStringLiteral("test.log")));
+        nrv::linuxdouble::reset();
+        // The worker is made here, before the start-up script asks for it, so
+        // that it runs on the doubled machine (the script's own request is
+        // then refused with a log line, which it does not test).
+        QVERIFY(LibNrvWorkerInterface::getInstance()->createWorkerThread());
+        nrv::linuxdouble::installInterfaces(nrv::LibNrvWorker::getInstance()->getRuntimeData());
 
         QQmlApplicationEngine engine;
         registerQmlTypes();
@@ -35,8 +44,10 @@ private slots:
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         QVERIFY(window != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(window, 10000));
-        // Let the start-up script run its first step and the screen settle.
-        QTest::qWait(1500);
+        // The start-up script walks the doubled machine up to the credentials
+        // form (its network and interface are chosen on their own).
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QObject*>(QStringLiteral("CredentialsForm")) != nullptr, 15000);
+        QTest::qWait(500);  // let the screen's transition end
 
         const QImage picture = window->grabWindow();
         QVERIFY(!picture.isNull());
