@@ -44,13 +44,8 @@ class WorkerOperations : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        nrv::linuxdouble::reset();
-        worker = LibNrvWorker::getInstance();
+        worker = nrvtest::startDoubledWorker(callbacks, scratch);
         ASSERT_NE(worker, nullptr) << "run each test in a process of its own";
-        worker->setAppNameAndVersion("Vantrel", "1.0");
-        worker->setCallbackObject(&callbacks);
-        nrv::linuxdouble::installInterfaces(worker->getRuntimeData());
-        nrvtest::openLog(*worker->getRuntimeData(), scratch);
     }
     void TearDown() override { LibNrvWorker::destroy(); }
 

@@ -48,14 +48,9 @@ class PhaseWalkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        nrv::linuxdouble::reset();
-        worker = LibNrvWorker::getInstance();
+        worker = nrvtest::startDoubledWorker(callbacks, scratch, &logPath);
         ASSERT_NE(worker, nullptr) << "run each test in a process of its own";
-        worker->setAppNameAndVersion("Vantrel", "1.0");
-        worker->setCallbackObject(&callbacks);
         nrv::linuxdouble::installConfiguration(worker->getRuntimeData());
-        nrv::linuxdouble::installInterfaces(worker->getRuntimeData());
-        logPath = nrvtest::openLog(*worker->getRuntimeData(), scratch);
         server = std::make_unique<nrvtest::TestServer>("", "", record());
         ASSERT_TRUE(server->running());
     }

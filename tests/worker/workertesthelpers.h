@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "config/configparser.h"
+#include "tests/linuxdouble/linuxdouble.h"
 #include "tests/support/scratchdir.h"
 #include "tools/configchecksum.h"
 #include "util/logger.h"
+#include "worker/libnrvworker.h"
 #include "worker/libnrvworkercallbacks.h"
 #include "worker/runtimedata.h"
 
@@ -64,6 +66,27 @@ inline std::string openLog(nrv::RuntimeData& session, const ScratchDir& scratch)
     session.createLogger();
     nrv::Logger::getInstance()->setDebugLogging(true);
     return path;
+}
+
+// The process's worker on the standard doubled machine, reporting to callbacks and logging into a
+// file of the scratch directory (its path in logPath when asked). Null when the worker of this
+// process is gone: each test runs in a process of its own.
+inline nrv::LibNrvWorker* startDoubledWorker(RecordingCallbacks& callbacks, const ScratchDir& scratch,
+                                             std::string* logPath = nullptr)
+{
+    nrv::linuxdouble::reset();
+    nrv::LibNrvWorker* worker = nrv::LibNrvWorker::getInstance();
+    if (worker == nullptr) {
+        return nullptr;
+    }
+    worker->setAppNameAndVersion("Vantrel", "1.0");
+    worker->setCallbackObject(&callbacks);
+    nrv::linuxdouble::installInterfaces(worker->getRuntimeData());
+    std::string path = openLog(*worker->getRuntimeData(), scratch);
+    if (logPath != nullptr) {
+        *logPath = path;
+    }
+    return worker;
 }
 
 inline std::string configurationText(const std::string& networkName = "Test Network")
