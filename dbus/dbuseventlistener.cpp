@@ -1,8 +1,14 @@
 #include "dbus/dbuseventlistener.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "dbus/dbussignalinterface.h"
@@ -17,6 +23,13 @@ namespace {
 Logger* log() { return Logger::getInstance(); }
 
 constexpr int kDispatchSliceMs = 500;
+// How long the thread stands aside while another thread's blocking call holds the connection.
+constexpr long kStandAsideNs = 1000000L;
+
+void pause(long nanoseconds) {
+    struct timespec duration = {nanoseconds / 1000000000L, nanoseconds % 1000000000L};
+    nanosleep(&duration, nullptr);
+}
 constexpr int kOwnerLookUpTimeoutMs = 2000;
 
 std::string errnoText(int code) { return std::to_string(code) + "  (" + strerror(code) + ")"; }
@@ -30,7 +43,13 @@ void freeRecord(DBusEventListener::__signalData* record) {
 }  // namespace
 
 DBusEventListener::DBusEventListener(RuntimeData* runtime)
-    : DBusHelperBase(runtime), listenerMutex("DBus Event Listener") {}
+    : DBusHelperBase(runtime), listenerMutex("DBus Event Listener") {
+    wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0) {
+        log()->logWarning("Unable to make the wake-up event of the D-Bus listener!  Calls on its connection may "
+                          "wait for its dispatch slice.  Error : " + errnoText(errno));
+    }
+}
 
 DBusEventListener::~DBusEventListener() {
     if (listenerThread != 0 && !stopListenerThread()) {
@@ -38,6 +57,27 @@ DBusEventListener::~DBusEventListener() {
     }
     removeAllSignalListeners();
     disconnect();
+    if (wakeFd >= 0) close(wakeFd);
+}
+
+void DBusEventListener::wakeListenerThread() {
+    if (wakeFd < 0) return;
+    const uint64_t one = 1;
+    // A full counter already means "wake up"; nothing is lost when the write fails.
+    ssize_t written = write(wakeFd, &one, sizeof one);
+    (void)written;
+}
+
+void DBusEventListener::wakeUpMainLoop(void* listener) {
+    // Called by libdbus (its connection lock held) when a message was queued for sending.
+    if (listener != nullptr) static_cast<DBusEventListener*>(listener)->wakeListenerThread();
+}
+
+void DBusEventListener::dispatchStatusChanged(DBusConnection*, DBusDispatchStatus status, void* listener) {
+    // Another thread's call read messages for us: they are delivered by the thread, never here.
+    if (listener != nullptr && status == DBUS_DISPATCH_DATA_REMAINS) {
+        static_cast<DBusEventListener*>(listener)->wakeListenerThread();
+    }
 }
 
 bool DBusEventListener::connect(bool session) {
@@ -62,6 +102,11 @@ bool DBusEventListener::connect(bool session) {
         return false;
     }
     log()->logExcessive("Registered our internal signal handler...");
+    if (wakeFd >= 0) {
+        dbus_connection_set_wakeup_main_function(connection, &DBusEventListener::wakeUpMainLoop, this, nullptr);
+        dbus_connection_set_dispatch_status_function(connection, &DBusEventListener::dispatchStatusChanged, this,
+                                                     nullptr);
+    }
     return true;
 }
 
@@ -515,6 +560,7 @@ bool DBusEventListener::stopListenerThread() {
             log()->logError("Unable to unlock the mutex needed to kill the listener thread!  We may lock up!");
         }
     }
+    wakeListenerThread();
     int result = pthread_join(listenerThread, nullptr);
     if (result != 0) {
         log()->logError(
@@ -548,6 +594,8 @@ int DBusEventListener::innerThreadRunner() {
             "Our D-Bus connection object is NULL while attempting to run an event listener!  Terminating thread!");
         return 0;
     }
+    int socket = -1;
+    if (wakeFd < 0 || !dbus_connection_get_unix_fd(own, &socket)) socket = -1;
     for (;;) {
         if (!listenerMutex.lock()) {
             log()->logError("Unable to lock the mutex before checking if we need to shut down!  We may crash.");
@@ -561,12 +609,7 @@ int DBusEventListener::innerThreadRunner() {
             break;
         }
         logToConsole("dispatching");
-        if (!dbus_connection_read_write_dispatch(own, kDispatchSliceMs)) {
-            // The bus went away: nothing more will arrive on this connection,
-            // but the loop still waits for the stop request.
-            struct timespec pause = {0, kDispatchSliceMs * 1000000L};
-            nanosleep(&pause, nullptr);
-        }
+        serviceConnection(own, socket);
         bool stop = false;
         if (!listenerMutex.lock()) {
             log()->logError("Unable to lock the mutex before checking if we need to shut down!  We may crash.");
@@ -585,6 +628,42 @@ int DBusEventListener::innerThreadRunner() {
     }
     dbus_connection_unref(own);
     return 0;
+}
+
+void DBusEventListener::serviceConnection(DBusConnection* own, int socket) {
+    if (socket < 0) {
+        if (!dbus_connection_read_write_dispatch(own, kDispatchSliceMs)) {
+            // The bus went away: nothing more will arrive on this connection,
+            // but the loop still waits for the stop request.
+            pause(kDispatchSliceMs * 1000000L);
+        }
+        return;
+    }
+    // Messages another thread's blocking call read for this connection come first.
+    while (dbus_connection_get_dispatch_status(own) == DBUS_DISPATCH_DATA_REMAINS) dbus_connection_dispatch(own);
+    // The wait is outside libdbus, so that a call on this connection from another thread can
+    // write and read at once instead of waiting for the slice to end.
+    const short events = static_cast<short>(POLLIN | (dbus_connection_has_messages_to_send(own) ? POLLOUT : 0));
+    struct pollfd waits[2] = {{socket, events, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = poll(waits, 2, kDispatchSliceMs);
+    if (ready <= 0) return;
+    if ((waits[1].revents & POLLIN) != 0) {
+        uint64_t count = 0;
+        ssize_t drained = read(wakeFd, &count, sizeof count);
+        (void)drained;
+    }
+    if (waits[0].revents == 0) return;
+    if (!dbus_connection_read_write(own, 0)) {
+        // Disconnected: the bus's last message has been delivered.
+        pause(kDispatchSliceMs * 1000000L);
+        return;
+    }
+    // Nothing came of it when another thread's blocking call holds the connection and reads or
+    // writes itself: stand aside instead of spinning on the socket.
+    if (dbus_connection_get_dispatch_status(own) == DBUS_DISPATCH_COMPLETE &&
+        ((waits[0].revents & POLLIN) != 0 || dbus_connection_has_messages_to_send(own))) {
+        pause(kStandAsideNs);
+    }
 }
 
 bool DBusEventListener::recordMatches(const __signalData* record, DBusMessage* message) {

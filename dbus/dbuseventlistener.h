@@ -23,7 +23,11 @@ class RuntimeData;
 //
 // The thread is started by the first registration and dispatches the
 // connection in 500 ms slices; callbacks run on it with listenerMutex held.
-// It is stopped (flag, then join) before the connection is closed.
+// It waits on the connection's socket itself rather than inside libdbus, and
+// is woken whenever another thread queues a message on the connection or
+// reads messages for it: a blocking call on the connection (adding a match
+// rule, a name look-up) never waits for the end of a slice.
+// It is stopped (flag and wake, then join) before the connection is closed.
 class DBusEventListener : public DBusHelperBase {
 public:
     struct __signalData {
@@ -96,7 +100,16 @@ private:
     // With listenerMutex held: removes the match and frees the record.
     bool dropRecord(std::size_t index);
 
+    // Raises the wake so that the thread leaves its wait at once.
+    void wakeListenerThread();
+    static void wakeUpMainLoop(void* listener);
+    static void dispatchStatusChanged(DBusConnection* connection, DBusDispatchStatus status, void* listener);
+    // One slice of the thread's loop: delivers what was read, waits on the socket (or, without
+    // one, inside libdbus) up to a slice and reads what came.
+    void serviceConnection(DBusConnection* own, int socket);
+
     bool stopRequested = false;
+    int wakeFd = -1;  // eventfd; -1 when none could be made (the thread then waits in libdbus)
     pthread_t listenerThread = 0;
     PlatformMutex listenerMutex;
     std::vector<__signalData*> signalRegistry;

@@ -9,17 +9,26 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 
+#include "dbus/connecthelper.h"
 #include "dbus/networkmanageraccesspoint.h"
 #include "dbus/networkmanagerconnectionactivehelper.h"
 #include "dbus/networkmanagerdevicehelper.h"
 #include "dbus/networkmanagerdevicewirelesshelper.h"
 #include "dbus/networkmanagerhelper.h"
 #include "dbus/networkmanagersettingsconnectionhelper.h"
+#include "dbus/networkmanagersettingshelper.h"
 #include "dbus/networkmanagerutils.h"
+#include "dbus/variant.h"
 #include "linux/gatherinterfacedata.h"
+#include "linux/osconfiguration.h"
+#include "nmconfig/networkmanagerconfiguration.h"
+#include "nmconfig/networkmanagerconfiguration80211wireless.h"
+#include "nmconfig/networkmanagerconfigurationconnection.h"
 #include "util/logger.h"
 #include "util/sleeper.h"
+#include "util/stringtools.h"
 #include "worker/runtimedata.h"
 
 namespace nrv {
@@ -44,6 +53,9 @@ constexpr unsigned int kStateUnavailable = 20;
 // first while the radio was still coming up.
 constexpr int kEnablePolls = 40;
 constexpr int kEnableRequestPolls[] = {0, 20};
+
+// The one wait of an open network made on the fly; the connect phase's own attempts pass theirs.
+constexpr unsigned int kOpenSsidWaitSeconds = 30;
 
 const char* const kNoSelection = "Either no interface is selected, or our runtime data is NULL!";
 
@@ -346,14 +358,150 @@ void OsInterfaces::setTargetUuid(std::string uuid) { targetUuid = uuid; }
 
 std::string OsInterfaces::getTargetUuid() { return targetUuid; }
 
-bool OsInterfaces::connectToNetwork(SsidData&, unsigned char, unsigned int) {
-    log()->logError("Unable to connect: connecting is not available in this build!");
-    return false;
+bool OsInterfaces::connectToNetwork(SsidData& target, unsigned char attempt, unsigned int timeoutSeconds) {
+    NetworkInterfaceData* selected = mRuntime != nullptr ? mRuntime->getSelectedInterface() : nullptr;
+    if (selected == nullptr) {
+        log()->logError("No selected interface is available in connectToNetwork()!!");
+        return false;
+    }
+    if (selected->interfaceType == INTERFACE_TYPE_WIRELESS) {
+        return connectToWireless(target, attempt, static_cast<int>(timeoutSeconds));
+    }
+    return connectToWired(attempt, static_cast<int>(timeoutSeconds));
 }
 
-bool OsInterfaces::connectToOpenSsid(SsidData&) {
-    log()->logError("Unable to connect: connecting is not available in this build!");
-    return false;
+bool OsInterfaces::connectToWired(int attempt, int timeoutSeconds) {
+    std::string connectionPath;
+    std::string devicePath;
+    if (!prepareActivation(attempt, connectionPath, devicePath)) return false;
+    NetworkManagerHelper manager(mRuntime);
+    std::string activePath;
+    if (!manager.activateConnection(connectionPath, devicePath, activePath)) {
+        log()->logError("Unable to activate the connection for the wired interface!");
+        return false;
+    }
+    SsidData wired;
+    ConnectHelper helper(mRuntime);
+    return helper.waitForStableConnection(wired, timeoutSeconds > 0 ? static_cast<unsigned int>(timeoutSeconds) : 0);
+}
+
+bool OsInterfaces::connectToWireless(SsidData& target, int attempt, int timeoutSeconds) {
+    if (target.getSsidBytes() == nullptr || target.getSsidLength() == 0) {
+        log()->logError("No SSID provided to connectToWireless()!!");
+        return false;
+    }
+    std::string connectionPath;
+    std::string devicePath;
+    if (!prepareActivation(attempt, connectionPath, devicePath)) return false;
+    const std::string name = target.getSsidAsString();
+    log()->logDebug("Attempting to connect to '" + name + "'....");
+    NetworkManagerHelper manager(mRuntime);
+    std::string activePath;
+    if (!manager.activateConnection(connectionPath, devicePath, activePath)) {
+        log()->logError("Unable to activate the connection for SSID '" + name + "'!");
+        return false;
+    }
+    ConnectHelper helper(mRuntime);
+    return helper.waitForStableConnection(target, timeoutSeconds > 0 ? static_cast<unsigned int>(timeoutSeconds) : 0);
+}
+
+bool OsInterfaces::prepareActivation(int attempt, std::string& connectionPath, std::string& devicePath) {
+    NetworkInterfaceData* selected = mRuntime != nullptr ? mRuntime->getSelectedInterface() : nullptr;
+    if (selected == nullptr) {
+        log()->logError("No selected interface is available in connectToNetwork()!!");
+        return false;
+    }
+    if (attempt == 3) {
+        log()->logInfo("Attempting to bounce the interface to get it to connect...");
+        if (!bounceInterface(selected)) {
+            log()->logError("Unable to bounce the selected interface.  Can't continue.");
+            return false;
+        }
+    }
+    if (!getTargetConfigurationPath(connectionPath)) {
+        log()->logError("Unable to locate the Network Manager configuration path to connect with!");
+        return false;
+    }
+    devicePath = selected->osSpecificName;
+    if (StringTools::stringIsEmpty(devicePath)) {
+        log()->logError("The Network Manager interface path was empty!  Cannot connect!");
+        return false;
+    }
+    return true;
+}
+
+bool OsInterfaces::getTargetConfigurationPath(std::string& path) {
+    if (!targetUuid.empty()) {
+        NetworkManagerSettingsHelper settings(mRuntime);
+        std::string found;
+        if (!settings.getConnectionByUuid(targetUuid, found)) {
+            log()->logDebug("Failed to get the connection by UUID.");
+        } else if (found.empty()) {
+            log()->logDebug("Failed to find the connection by UUID even though the result was true!?");
+        } else {
+            log()->logDebug("Found the connection path by UUID at : " + found);
+            path = found;
+            return true;
+        }
+    }
+    auto* configuration = mRuntime != nullptr ? dynamic_cast<OsConfiguration*>(mRuntime->getOsConfigurationObject())
+                                              : nullptr;
+    const std::string finalPath = configuration != nullptr ? configuration->getFinalConfigurationPath() : "";
+    if (finalPath.empty()) return false;
+    NetworkManagerUtils utils(mRuntime);
+    if (!utils.configurationPathIsValid(finalPath)) {
+        log()->logDebug("The 'final config' path isn't valid.");
+        return false;
+    }
+    path = finalPath;
+    log()->logDebug("Found the connection path by 'final config' at : " + path);
+    return true;
+}
+
+bool OsInterfaces::connectToOpenSsid(SsidData& ssid) {
+    NetworkInterfaceData* selected = mRuntime != nullptr ? mRuntime->getSelectedInterface() : nullptr;
+    if (selected == nullptr) {
+        log()->logError("No selected interface is available in connectToOpenSsid()!!");
+        return false;
+    }
+    NetworkManagerConfiguration configuration(mRuntime);
+    NetworkManagerConfiguration80211Wireless* wireless = configuration.create80211Wireless();
+    if (wireless == nullptr) {
+        log()->logError("Failed to allocate an 802.11 wireless section object while connecting to an open SSID!  "
+                        "(Out of memory?)");
+        return false;
+    }
+    wireless->setSsid(ssid);
+    const std::string name = ssid.getSsidAsString();
+    log()->logDebug("Setting SSID to connect to as '" + name + "'!");
+    NetworkManagerConfigurationConnection* connection = configuration.createConnection();
+    if (connection == nullptr) {
+        log()->logError("Failed to allocate a connection object while connecting to an open SSID!  (Out of memory?)");
+        return false;
+    }
+    connection->setAutoconnect(true);
+    NetworkManagerUtils utils(mRuntime);
+    const int priority = utils.getHighestNetworkPriorityValue();
+    if (priority >= 0) connection->setAutoconnectPriority(priority);
+    connection->setId("Open wireless connection");
+    connection->setInterfaceName(selected->interfaceName);
+    connection->setType("802-11-wireless");
+    connection->createNewUuid();
+
+    std::unique_ptr<Variant> settings(configuration.getVariantConfig());
+    NetworkManagerHelper manager(mRuntime);
+    std::string connectionPath;
+    std::string activePath;
+    if (!settings ||
+        !manager.addAndActivateConnection(settings.get(), selected->osSpecificName, connectionPath, activePath)) {
+        log()->logError("Unable to create and connect to the open wireless network connection for the ssid '" + name +
+                        "'!");
+        return false;
+    }
+    log()->logDebug("New connection path is : " + connectionPath);
+    log()->logDebug("Active connection path is : " + activePath);
+    ConnectHelper helper(mRuntime);
+    return helper.waitForStableConnection(ssid, kOpenSsidWaitSeconds);
 }
 
 }  // namespace nrv

@@ -46,12 +46,21 @@ public:
     // The profile the commit of this run wrote, for the connect step.
     void setTargetUuid(std::string uuid);
     std::string getTargetUuid();
+    // Activates the target profile on the selected device and waits for it to be stable; false
+    // when it cannot be found or activated, or does not get there within the seconds.
+    bool connectToWired(int attempt, int timeoutSeconds);
+    bool connectToWireless(SsidData& target, int attempt, int timeoutSeconds);
+    // The stored profile to activate: the one with the target uuid, else the path the commit of
+    // this run was given while NetworkManager still lists it.
+    bool getTargetConfigurationPath(std::string& path);
 
     // The kernel's IPv4 address of a named interface (SIOCGIFADDR); "0.0.0.0" when it has none,
     // "" when no socket can be had.
     static std::string kernelIpv4Address(const std::string& interfaceName);
 
 private:
+    // The bounce of a third attempt, the target profile and the device; false after its line.
+    bool prepareActivation(int attempt, std::string& connectionPath, std::string& devicePath);
     // The selected record, or null after the given error line (logged at error or debug level).
     NetworkInterfaceData* selectedInterface(const char* missingLine, bool logAsError = true);
 

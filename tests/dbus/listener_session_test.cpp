@@ -2,6 +2,7 @@
 // owning the service name the subscriptions trust.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -389,4 +390,31 @@ TEST_F(ListenerSessionTest, SubscriptionHandlesShareARecordAndMayEndInsideADeliv
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(once.count, 1);
     EXPECT_EQ(listener.registeredSignalCount(), 0u);
+}
+
+// Calls on the listener's own connection (the owner look-up and the match rule of a
+// registration, the rule's removal) go out and come back at once while its thread waits for
+// signals, and a signal such a call happens to read is still delivered at once.
+TEST_F(ListenerSessionTest, CallsOnTheConnectionDoNotWaitForTheThreadsSlice) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
+    Recorder always, churn;
+    ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceOne, &always));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread is waiting now
+    constexpr int kRounds = 8;
+    long callsMs = 0;
+    long slowestDeliveryMs = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        emit(kDeviceOne, static_cast<uint32_t>(round));  // the peer's own sending is not measured
+        const Clock::time_point sent = Clock::now();
+        ASSERT_TRUE(listener.registerForSignal(TestPeer::kName, kSignalInterface, "StateChanged", kDeviceTwo, &churn));
+        ASSERT_TRUE(listener.unregisterFromSignal(kSignalInterface, "StateChanged", kDeviceTwo, &churn));
+        callsMs += ms(Clock::now() - sent);
+        ASSERT_TRUE(always.waitFor(round + 1, 2000));
+        slowestDeliveryMs = std::max(slowestDeliveryMs, ms(Clock::now() - sent));
+    }
+    // Waiting for the slice costs up to half a second for each of the three calls of a round.
+    EXPECT_LT(callsMs, 1000) << "calls waited for the listener's dispatch slice";
+    EXPECT_LT(slowestDeliveryMs, 400);
+    EXPECT_EQ(always.values.size(), static_cast<std::size_t>(kRounds));
 }
