@@ -231,8 +231,10 @@ TEST_F(ListenerSessionTest, RegisteringWhileSignalsFloodDoesNotDeadlock) {
     flood.join();
     ASSERT_TRUE(finished) << "registration deadlocked while signals flooded";
     EXPECT_TRUE(work.get());
-    EXPECT_GT(always.received(), 0);
+    EXPECT_TRUE(always.waitFor(1, 2000));
     EXPECT_EQ(listener.registeredSignalCount(), 1u);
+    // The flood may still be being delivered: the recorder leaves before it goes out of scope.
+    EXPECT_TRUE(listener.unregisterFromSignal(kSignalInterface, "StateChanged", kDeviceOne, &always));
 }
 
 TEST(ListenerBusSwitchTest, MovingToTheOtherBusDropsRegistrationsAndStartsAFreshThread) {
