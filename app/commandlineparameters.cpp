@@ -7,7 +7,7 @@
 
 namespace {
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     const char* valueName;  // null for a switch
     const char* description;
@@ -15,7 +15,7 @@ struct OptionSpec {
 };
 
 // Registered in this order.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"name", "network name", "Auto-select the network name provided.", false},
     {"username", "user name", "The user name to use for the authentication.", true},
     {"password", "password", "The password to use for the authentication.", true},
@@ -31,11 +31,11 @@ constexpr OptionSpec kOptions[] = {
     {"ip", "ip", "This parameter is here for backward compatibility, and doesn't do anything.", false},
 };
 
-const OptionSpec* findOption(const QString& name)
+const OptionEntry* findOption(const QString& name)
 {
-    for (const OptionSpec& spec : kOptions) {
-        if (name == QLatin1String(spec.name)) {
-            return &spec;
+    for (const OptionEntry& entry : kOptions) {
+        if (name == QLatin1String(entry.name)) {
+            return &entry;
         }
     }
     return nullptr;
@@ -57,17 +57,17 @@ void forEachSecretValue(const QStringList& arguments, const std::function<void(i
         const int nameStart = arg.startsWith(QLatin1String("--")) ? 2 : 1;
         const int equals = arg.indexOf(QLatin1Char('='), nameStart);
         const QString name = arg.mid(nameStart, equals < 0 ? -1 : equals - nameStart);
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr || spec->valueName == nullptr) {
+        const OptionEntry* entry = findOption(name);
+        if (entry == nullptr || entry->valueName == nullptr) {
             continue;
         }
         if (equals >= 0) {
-            if (spec->secret) {
+            if (entry->secret) {
                 found(i, equals + 1);
             }
         } else if (i + 1 < arguments.size()) {
             ++i;  // the next argument is this option's value, whatever it looks like
-            if (spec->secret) {
+            if (entry->secret) {
                 found(i, 0);
             }
         }
@@ -105,10 +105,10 @@ bool CommandLineParameters::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const OptionSpec& spec : kOptions) {
-        QCommandLineOption option(QString::fromLatin1(spec.name), QString::fromLatin1(spec.description));
-        if (spec.valueName != nullptr) {
-            option.setValueName(QString::fromLatin1(spec.valueName));
+    for (const OptionEntry& entry : kOptions) {
+        QCommandLineOption option(QString::fromLatin1(entry.name), QString::fromLatin1(entry.description));
+        if (entry.valueName != nullptr) {
+            option.setValueName(QString::fromLatin1(entry.valueName));
         }
         parser.addOption(option);
     }
