@@ -21,8 +21,12 @@ QByteArray signedConfiguration()
         // A loopback address that refuses at once: the branding loader asks it and goes on.
         "<server_address>http://127.0.0.1:9/pipe/postData.php</server_address>"
         "<network_items>"
-        "<network_item><name>Campus Wi-Fi</name><description>Staff and students</description></network_item>"
-        "<network_item><name>Guest</name><description>Visitors</description></network_item>"
+        "<network_item><name>Campus Wi-Fi</name><description>Staff and students</description>"
+        "<profiles><profile><conditions><condition key=\"os\" operator=\"EQ\">ubuntu</condition></conditions>"
+        "</profile></profiles></network_item>"
+        "<network_item><name>Guest</name><description>Visitors</description>"
+        "<profiles><profile><conditions><condition key=\"os\" operator=\"EQ\">ubuntu</condition></conditions>"
+        "</profile></profiles></network_item>"
         "</network_items>"
         "</network></content><checksum>0</checksum></contents>\n";
     std::string out;

@@ -46,8 +46,7 @@ Item {
                 return top && (top.objectName === "NetworkSelection" || top.objectName === "SuccessFailure");
             }, 20000);
             var screen = stack().currentItem;
-            if (screen.objectName === "SuccessFailure")
-                skip("this build of the worker library stops at the network selection phase");
+            compare(screen.objectName, "NetworkSelection");
             compare(screen.networkModel.count, 2);
             compare(screen.networkModel.get(0).networkName, "Campus Wi-Fi");
             compare(screen.networkModel.get(0).networkDesc, "Staff and students");
