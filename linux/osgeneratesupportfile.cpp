@@ -179,44 +179,33 @@ void OsGenerateSupportFile::gatherOsLogData()
     }
 }
 
-void OsGenerateSupportFile::gatherOsWirelessData()
+void OsGenerateSupportFile::writeToolBlock(const std::string& heading, const std::string& command,
+                                           const std::string& failureLine)
 {
-    GenerateSupportFileBase::gatherOsWirelessData();
-    writeLine("--- Wireless interface information : ");
-    std::string output = runTool("iwconfig");
+    writeLine(heading);
+    std::string output = runTool(command);
     if (StringTools::stringIsEmpty(output)) {
-        writeLine("\t!!!! Unable to get wireless interface information on this device!");
-    } else {
-        writeTabbedMultiLineResult(1, output);
-    }
-    emptyLines(2);
-    writeLine("--- Wireless scan data : ");
-    output = runTool("iwlist scan");
-    if (StringTools::stringIsEmpty(output)) {
-        writeLine("\t!!!! Unable to get the wireless can data on this device!");
+        writeLine(failureLine);
     } else {
         writeTabbedMultiLineResult(1, output);
     }
 }
 
+void OsGenerateSupportFile::gatherOsWirelessData()
+{
+    GenerateSupportFileBase::gatherOsWirelessData();
+    writeToolBlock("--- Wireless interface information : ", "iwconfig",
+                   "\t!!!! Unable to get wireless interface information on this device!");
+    emptyLines(2);
+    writeToolBlock("--- Wireless scan data : ", "iwlist scan", "\t!!!! Unable to get the wireless can data on this device!");
+}
+
 void OsGenerateSupportFile::gatherOsProcessData()
 {
     GenerateSupportFileBase::gatherOsProcessData();
-    writeLine("--- Process information : ");
-    std::string output = runTool("ps -xaf");
-    if (StringTools::stringIsEmpty(output)) {
-        writeLine("\t!!!! Unable to get the process information on this device!");
-    } else {
-        writeTabbedMultiLineResult(1, output);
-    }
+    writeToolBlock("--- Process information : ", "ps -xaf", "\t!!!! Unable to get the process information on this device!");
     emptyLines(2);
-    writeLine("--- Systemd information : ");
-    output = runTool("systemctl");
-    if (StringTools::stringIsEmpty(output)) {
-        writeLine("\t!!!! Unable to get systemd information on this device!");
-    } else {
-        writeTabbedMultiLineResult(1, output);
-    }
+    writeToolBlock("--- Systemd information : ", "systemctl", "\t!!!! Unable to get systemd information on this device!");
 }
 
 }  // namespace nrv

@@ -33,6 +33,8 @@ public:
 private:
     // The tool's standard output; when the shell reports the tool missing, a line says so.
     std::string runTool(const std::string& command);
+    // The heading, then the tool's output as an indented block, or the failure line when it gave none.
+    void writeToolBlock(const std::string& heading, const std::string& command, const std::string& failureLine);
 };
 
 }  // namespace nrv

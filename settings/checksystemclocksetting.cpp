@@ -94,38 +94,29 @@ int CheckSystemClockSetting::dateIsBetween(std::string range)
 
 int CheckSystemClockSetting::dateIsLaterThan(std::string date)
 {
-    if (StringTools::stringIsEmpty(date)) {
-        log()->logError("No check date was provided in dateIsLaterThan()!");
-        return kErrorInvalidInternalState;
-    }
-    if (!currentDateCompare(date, false, true)) {
-        log()->logInfo("The current date is not later than '" + date +
-                       "' in the current time zone.  The clock on this computer is incorrect.");
-        return SETTING_RESULT_NEEDS_FIX;
-    }
-    if (!currentDateCompare(date, true, true)) {
-        log()->logInfo("The current date is not later than '" + date +
-                       "' in the UTC time zone.  The clock on this computer is incorrect.");
-        return SETTING_RESULT_NEEDS_FIX;
-    }
-    return SETTING_RESULT_OK;
+    return checkDate(date, true);
 }
 
 int CheckSystemClockSetting::dateIsEarlierThan(std::string date)
 {
+    return checkDate(date, false);
+}
+
+int CheckSystemClockSetting::checkDate(const std::string& date, bool later)
+{
+    const std::string function = later ? "dateIsLaterThan" : "dateIsEarlierThan";
+    const std::string relation = later ? "later" : "earlier";
     if (StringTools::stringIsEmpty(date)) {
-        log()->logError("No check date was provided in dateIsEarlierThan()!");
+        log()->logError("No check date was provided in " + function + "()!");
         return kErrorInvalidInternalState;
     }
-    if (!currentDateCompare(date, false, false)) {
-        log()->logInfo("The current date is not earlier than '" + date +
-                       "' in the current time zone.  The clock on this computer is incorrect.");
-        return SETTING_RESULT_NEEDS_FIX;
-    }
-    if (!currentDateCompare(date, true, false)) {
-        log()->logInfo("The current date is not earlier than '" + date +
-                       "' in the UTC time zone.  The clock on this computer is incorrect.");
-        return SETTING_RESULT_NEEDS_FIX;
+    // Both time bases must agree: the date may already have changed in one and not the other.
+    for (bool utc : {false, true}) {
+        if (!currentDateCompare(date, utc, later)) {
+            log()->logInfo("The current date is not " + relation + " than '" + date + "' in the " +
+                           (utc ? "UTC" : "current") + " time zone.  The clock on this computer is incorrect.");
+            return SETTING_RESULT_NEEDS_FIX;
+        }
     }
     return SETTING_RESULT_OK;
 }

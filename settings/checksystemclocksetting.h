@@ -26,8 +26,13 @@ public:
     int dateIsEarlierThan(std::string date);
     int dateIsBetween(std::string range);
     bool currentDateCompare(std::string date, bool utc, bool inFuture);
+
     // On true the two new objects belong to the caller.
     bool getDateTimeHelperObjects(bool utc, DateTimeHelper** now, std::string date, DateTimeHelper** check);
+
+private:
+    // Today's date after (later) or up to (not later) the date, in local time and in UTC.
+    int checkDate(const std::string& date, bool later);
 };
 
 }  // namespace nrv
