@@ -37,7 +37,7 @@ TEST(ProfileFilesTest, ReferencesNameAFileOnlyInTheirOwnForm) {
 }
 
 TEST(ProfileFilesTest, OnlyTheProgramsOwnCertificateFilesAreItsToDelete) {
-    ScratchDir home("home");
+    nrvtest::ScratchHome home;
     const std::string certificates = home.path() + "/.certificates/";
     ASSERT_EQ(mkdir(certificates.c_str(), 0700), 0);
     ASSERT_EQ(mkdir((certificates + "sub").c_str(), 0700), 0);
@@ -67,7 +67,7 @@ TEST(ProfileFilesTest, OnlyTheProgramsOwnCertificateFilesAreItsToDelete) {
 }
 
 TEST(ProfileFilesTest, DeletingAReferencedFileNeverStopsTheCleanUp) {
-    ScratchDir home("home");
+    nrvtest::ScratchHome home;
     const std::string certificates = home.path() + "/.certificates/";
     ASSERT_EQ(mkdir(certificates.c_str(), 0700), 0);
     setenv("HOME", home.path().c_str(), 1);

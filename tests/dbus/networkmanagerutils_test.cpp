@@ -120,7 +120,7 @@ protected:
         return std::find(list.begin(), list.end(), item) != list.end();
     }
 
-    ScratchDir home{"home"};
+    nrvtest::ScratchHome home;
     std::string certificates;
     std::string devicePath;
     std::string deviceMac;

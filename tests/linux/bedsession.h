@@ -149,7 +149,7 @@ protected:
         return std::find(list.begin(), list.end(), item) != list.end();
     }
 
-    ScratchDir home{"home"};
+    ScratchHome home;
     InstantPauses pauses;
     LogCapture log;
     nrv::RuntimeData runtime;

@@ -161,7 +161,7 @@ TEST_F(CaSettingTest, SettingsThatCannotBeServed)
 
 TEST_F(CaSettingTest, AFailedInstallationIsNotFixed)
 {
-    scratch.write("home/.certificates", "a file in the way");
+    std::ofstream(session.home + ".certificates") << "a file in the way";
     nrv::SettingElement setting = caSetting(pem(firstCa));
     InstallCaCertificateSetting handler = handlerFor(setting);
     EXPECT_EQ(handler.fixSetting(), nrv::SETTING_RESULT_NOT_FIXED);

@@ -259,7 +259,7 @@ TEST_F(CertificateHandlerTest, DirectoryIsMadePrivate)
     EXPECT_EQ(directory, session.certificateDirectory());
     EXPECT_EQ(nrvtest::fileMode(directory), 0700u);
     // A file in the way is not a directory.
-    ScratchDir other{"blocked"};
+    nrvtest::ScratchHome other{"blocked"};
     other.write(".certificates", "x");
     setenv("HOME", (other.path() + "/").c_str(), 1);
     EXPECT_EQ(handler.createCertificateDirectory(), "");

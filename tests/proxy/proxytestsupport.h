@@ -44,7 +44,7 @@ inline std::string shellWord(const std::string& value) {
 // life of the object.
 class FirefoxHome {
 public:
-    FirefoxHome() : dir("home") {
+    FirefoxHome() {
         firefox = dir.path() + "/.mozilla/firefox/";
         run("mkdir -p " + shellWord(firefox));
         const char* old = getenv("HOME");
@@ -71,7 +71,7 @@ public:
         return file;
     }
 
-    ScratchDir dir;
+    ScratchHome dir;
     std::string firefox;
 
 private:

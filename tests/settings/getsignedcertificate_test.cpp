@@ -315,7 +315,7 @@ TEST_F(EnrolmentTest, UnreachableServerAndFailedInstallation)
 
     // The certificate directory cannot be made: a file is in its way.
     configure("/sign");
-    sessionDir.write("home/.certificates", "in the way");
+    std::ofstream(session->home + ".certificates") << "in the way";
     GetSignedCertificate handler(runtime(), &setting);
     EXPECT_EQ(handler.fixSetting(), nrv::SETTING_ERROR_CERTIFICATE_INSTALL_FAILED);
     EXPECT_TRUE(log.contains(std::string(nrv::test::kErrorPrefix) +

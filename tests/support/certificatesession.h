@@ -46,9 +46,8 @@ inline std::string xmlEscape(const std::string& text)
 class CertificateSession {
 public:
     CertificateSession(const ScratchDir& scratch, const SessionShape& shape = SessionShape())
-        : home(scratch.file("home") + "/")
+        : home(homeDirectory.path() + "/")
     {
-        runCommandOrFail("mkdir -p '" + home + "'");
         setenv("HOME", home.c_str(), 1);
         runtime = std::make_unique<nrv::RuntimeData>();
 
@@ -85,11 +84,12 @@ public:
 
     std::string certificateDirectory() const { return home + ".certificates/"; }
 
+private:
+    ScratchHome homeDirectory;  // first: the home below lives in it
+
+public:
     std::string home;
     std::unique_ptr<nrv::RuntimeData> runtime;
-
-private:
-    static void runCommandOrFail(const std::string& command) { ASSERT_EQ(system(command.c_str()), 0) << command; }
 };
 
 }  // namespace nrvtest

@@ -1,6 +1,6 @@
-// A private directory for one test, made under the test's own build folder and removed with
-// everything in it when the object goes, so that nothing is left behind in /tmp and tests
-// running in parallel never share a file.
+// A private directory for one test, made under the test's own build folder (a home, below, under
+// /tmp) and removed with everything in it when the object goes, so that nothing is left behind
+// and tests running in parallel never share a file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,9 +23,9 @@ namespace nrvtest {
 class ScratchDir {
 public:
     // The prefix only makes a leftover directory easier to trace back to its test.
-    explicit ScratchDir(const std::string& prefix = "scratch")
+    explicit ScratchDir(const std::string& prefix = "scratch", const std::string& parent = NRV_TEST_BINARY_DIR)
     {
-        std::string pattern = std::string(NRV_TEST_BINARY_DIR) + "/" + prefix + "XXXXXX";
+        std::string pattern = parent + "/" + prefix + "XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (mkdtemp(buffer.data()) != nullptr) {
@@ -66,6 +66,16 @@ private:
     }
 
     std::string path_;
+};
+
+// A home directory for a test, to put in $HOME. The wizard takes the third part of the home's
+// path as the user's name and masks it in every log line, so a home under the build tree would
+// mask whatever folder the checkout sits in (a checkout under /x/work/ turns "network" into
+// "net<OSUsernameRemoved>"). Directly under /tmp the user's name is this directory's own
+// unique name, which no line logs by chance.
+class ScratchHome : public ScratchDir {
+public:
+    explicit ScratchHome(const std::string& prefix = "home") : ScratchDir("vantrel-" + prefix + "-", "/tmp") {}
 };
 
 // The whole file as bytes; "" where it cannot be read.
