@@ -1,6 +1,8 @@
 #include "util/sleeper.h"
 
-#include <thread>
+#include <algorithm>
+
+#include "util/stoprequest.h"
 
 namespace nrv {
 
@@ -29,13 +31,23 @@ bool Sleeper::Wake::waitFor(std::chrono::milliseconds duration) {
 }
 
 void Sleeper::sleep(std::chrono::milliseconds duration) {
-    if (duration.count() > 0) std::this_thread::sleep_for(duration);
+    if (duration.count() > 0) StopRequest::waitFor(duration);
 }
 
 std::chrono::milliseconds Sleeper::sleepUnlessWoken(std::chrono::milliseconds duration, Wake& wake) {
+    // The wake has its own condition, so a stop is looked at between short
+    // slices; a stop ends the sleep like a wake does.
+    constexpr std::chrono::milliseconds slice(50);
     const auto start = std::chrono::steady_clock::now();
-    if (!wake.waitFor(duration)) return duration;
-    auto slept = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    auto elapsed = [start] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    };
+    while (!StopRequest::raised()) {
+        auto left = duration - elapsed();
+        if (left.count() <= 0) return duration;
+        if (wake.waitFor(std::min(left, slice))) break;
+    }
+    auto slept = elapsed();
     return slept < duration ? slept : duration;
 }
 

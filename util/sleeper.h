@@ -10,7 +10,9 @@ namespace nrv {
 
 // Every fixed pause and every polling tick of the program goes through the
 // process's installed sleeper, so that a test can put a fast, scripted clock
-// in place of real seconds. The default sleeper sleeps real time.
+// in place of real seconds. The default sleeper sleeps real time and wakes at
+// once when a stop is requested (StopRequest), so callers that loop must look
+// at StopRequest::raised() after each sleep.
 class Sleeper {
 public:
     // A flag another thread raises to end an interruptible sleep early (a

@@ -1,0 +1,49 @@
+#include "util/stoprequest.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace nrv {
+
+namespace {
+
+struct StopState {
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::atomic<bool> raised{false};
+};
+
+StopState& state() {
+    static StopState instance;
+    return instance;
+}
+
+}  // namespace
+
+void StopRequest::raise() {
+    StopState& s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.raised = true;
+    }
+    s.condition.notify_all();
+}
+
+void StopRequest::clear() {
+    StopState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.raised = false;
+}
+
+bool StopRequest::raised() {
+    return state().raised.load();
+}
+
+bool StopRequest::waitFor(std::chrono::milliseconds duration) {
+    StopState& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    return s.condition.wait_for(lock, duration, [&s] { return s.raised.load(); });
+}
+
+}  // namespace nrv
