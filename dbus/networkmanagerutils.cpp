@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
+#include <utility>
 
 #include "dbus/networkmanageraccesspoint.h"
 #include "dbus/networkmanagerdevicehelper.h"
@@ -31,6 +33,63 @@ namespace {
 Logger* log() { return Logger::getInstance(); }
 
 constexpr const char* kUnbound = "00:00:00:00:00:00";
+
+// NetworkManager refuses a profile whose autoconnect priority is above this.
+constexpr int kHighestPriority = 999;
+
+// The certificate and key files an 802-1x group names that go with its profile, each with the
+// line logged when it cannot be deleted.
+struct OwnedFile {
+    std::string reference;
+    const char* failure;
+};
+
+std::vector<OwnedFile> ownedFiles(const NetworkManagerConfiguration8021X& dot1x) {
+    return {
+        {dot1x.getPrivateKeyPath(), "There was an error removing the old private key file!"},
+        {dot1x.getClientCertPath(), "There was an error removing the user certificate file!"},
+        {dot1x.getCaPath(), "There was an error removing the CA certificate(s) file!"},
+    };
+}
+
+// Every file reference of an 802-1x group: the ones above and the phase-2 ones, which the
+// program never writes but another profile may share.
+std::vector<std::string> namedFiles(const NetworkManagerConfiguration8021X& dot1x) {
+    std::vector<std::string> references;
+    for (const OwnedFile& file : ownedFiles(dot1x)) references.push_back(file.reference);
+    references.push_back(dot1x.getPhase2PrivateKeyPath());
+    references.push_back(dot1x.getPhase2ClientCertPath());
+    references.push_back(dot1x.getPhase2CaCertPath());
+    return references;
+}
+
+// One spelling for one file, so that "a//b", "a/./b" and a link to b all name b.
+std::string comparablePath(const std::string& path) {
+    OsFileSystemUtils files;
+    const std::string resolved = files.getAbsolutePath(path);
+    return resolved.empty() ? path : resolved;
+}
+
+// Whether NetworkManager could bring a stored profile up on the wired port with this interface
+// name and MAC: a wired profile bound to neither, or only to what the port has. A port whose MAC
+// is not known matches no profile bound to a MAC.
+bool couldComeUpOnPort(NetworkManagerConfiguration& profile, const std::string& interfaceName,
+                       const std::string& macAddress) {
+    NetworkManagerConfigurationConnection* connection = profile.getConnection();
+    if (connection == nullptr || connection->getType() != NetworkManagerConfiguration8023Ethernet::kGroup) return false;
+    const std::string boundName = connection->getInterfaceName();
+    if (!boundName.empty() && boundName != interfaceName) return false;
+    NetworkManagerConfiguration8023Ethernet* wired = profile.get8023Ethernet();
+    if (wired == nullptr) return true;
+    // NetworkManager writes MAC addresses in upper case, the kernel in lower case.
+    const std::string port = StringTools::stringToUpper(macAddress);
+    const std::string bound = StringTools::macAddressToString(wired->getMacAddress());
+    if (bound != kUnbound && bound != port) return false;
+    for (const std::string& refused : wired->getMacAddressBlacklist()) {
+        if (StringTools::stringToUpper(refused) == port) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -79,6 +138,11 @@ int NetworkManagerUtils::getHighestNetworkPriorityValue() {
         highest = std::max(highest, configuration->getConnection()->getAutoconnectPriority());
     }
     log()->logDebug("The highest priority for a configured network is : " + std::to_string(highest));
+    if (highest >= kHighestPriority) {
+        log()->logDebug("No priority can be higher than " + std::to_string(kHighestPriority) +
+                        ".  The new network shares it.");
+        return kHighestPriority;
+    }
     return highest + 1;
 }
 
@@ -143,18 +207,47 @@ bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(NetworkMa
             "be there!");
         return true;
     }
-    const struct {
-        std::string reference;
-        const char* failure;
-    } files[] = {
-        {dot1x->getPrivateKeyPath(), "There was an error removing the old private key file!"},
-        {dot1x->getClientCertPath(), "There was an error removing the user certificate file!"},
-        {dot1x->getCaPath(), "There was an error removing the CA certificate(s) file!"},
-    };
-    for (const auto& file : files) {
+    // Two networks that pin the same CA share its file: it goes with the last profile naming it.
+    const NetworkManagerConfigurationConnection* connection = configuration->getConnection();
+    std::set<std::string> inUse;
+    if (!filesNamedByOtherProfiles(connection != nullptr ? connection->getUuid() : std::string(), inUse)) {
+        log()->logWarning(
+            "Keeping the certificate and key files of the connection.  Not every other stored connection could be read "
+            "to tell whether one still uses them.");
+        return true;
+    }
+    for (const OwnedFile& file : ownedFiles(*dot1x)) {
+        std::string path;
+        if (getPathFromBlobString(file.reference, path) && inUse.count(comparablePath(path)) != 0) {
+            log()->logDebug("Keeping the file at : " + path + "  Another stored connection still uses it.");
+            continue;
+        }
         if (!deleteBlobFile(file.reference)) {
             log()->logError(file.failure);
             return false;
+        }
+    }
+    return true;
+}
+
+bool NetworkManagerUtils::filesNamedByOtherProfiles(const std::string& uuid, std::set<std::string>& files) {
+    std::vector<std::string> paths;
+    if (!listConnections(paths)) {
+        log()->logError("Unable to get the list of all network configurations!");
+        return false;
+    }
+    NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
+    for (const std::string& path : paths) {
+        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
+        if (!configuration) return false;
+        const NetworkManagerConfigurationConnection* connection = configuration->getConnection();
+        // Without a uuid every stored profile counts, the one whose files these are too.
+        if (!uuid.empty() && connection != nullptr && connection->getUuid() == uuid) continue;
+        const NetworkManagerConfiguration8021X* dot1x = configuration->get8021X();
+        if (dot1x == nullptr) continue;
+        for (const std::string& reference : namedFiles(*dot1x)) {
+            std::string file;
+            if (getPathFromBlobString(reference, file)) files.insert(comparablePath(file));
         }
     }
     return true;
@@ -298,26 +391,55 @@ bool NetworkManagerUtils::getAllConnectionsWithName(std::string name,
 }
 
 bool NetworkManagerUtils::deleteAllConfigurationsWithName(std::string name) {
+    NetworkInterfaceData* selected = runtimeData != nullptr ? runtimeData->getSelectedInterface() : nullptr;
+    if (selected == nullptr) {
+        log()->logError("No interface is selected, so no connection named '" + name +
+                        "' can be told to conflict with the new one!");
+        return false;
+    }
+    return deleteAllConfigurationsWithName(name, selected->interfaceName, selected->macAddress);
+}
+
+bool NetworkManagerUtils::deleteAllConfigurationsWithName(std::string name, const std::string& interfaceName,
+                                                          const std::string& macAddress) {
     if (StringTools::stringIsEmpty(name)) {
         log()->logError("The network name to locate was empty in deleteAllConfigurationsWithName()!");
         return false;
     }
-    log()->logDebug("Getting all connections with the name : " + name);
-    std::vector<std::string> paths;
-    if (!getAllConnectionsWithName(name, paths)) {
+    log()->logDebug("Getting all wired connections for interface '" + interfaceName + "' with the name : " + name);
+    // A profile of the name is a conflict only where it could come up on this port; the user's
+    // Wi-Fi, virtual and other ports' profiles of the same name are the user's own.
+    std::vector<std::pair<std::string, std::unique_ptr<NetworkManagerConfiguration>>> conflicts;
+    const bool listed = collectByName(
+        name, [&] { conflicts.clear(); },
+        [&](const std::string& path, NetworkManagerConfiguration* configuration) {
+            if (!couldComeUpOnPort(*configuration, interfaceName, macAddress)) {
+                log()->logDebug("Keeping the connection at : " + path +
+                                "  It isn't a wired connection that could come up on interface '" + interfaceName +
+                                "'.");
+                return false;
+            }
+            conflicts.emplace_back(path, std::unique_ptr<NetworkManagerConfiguration>(configuration));
+            return true;
+        });
+    if (!listed) {
         log()->logError("Unable to get the list of connections with the name '" + name + "'!");
         return false;
     }
     log()->logDebug("Deleting all connections that conflict.");
     bool allDeleted = true;
     NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
-    for (const std::string& path : paths) {
-        if (!deleteConfigurationRelatedFilesForConnection(path)) {
-            log()->logError("Error cleaning up old connection data for the connection named '" + name + "'!");
-            return false;
+    for (const auto& conflict : conflicts) {
+        // The profile first: while it stays, its files are still in use.
+        profiles.setConnectionPath(conflict.first);
+        if (!profiles.deleteConnection()) {
+            allDeleted = false;
+            continue;
         }
-        profiles.setConnectionPath(path);
-        if (!profiles.deleteConnection()) allDeleted = false;
+        if (!deleteConfigurationRelatedFilesForConnection(conflict.second.get())) {
+            log()->logError("Error cleaning up old connection data for the connection named '" + name + "'!");
+            allDeleted = false;
+        }
     }
     return allDeleted;
 }
@@ -393,13 +515,15 @@ bool NetworkManagerUtils::deleteAllConfigurationsForSsid(SsidData& target) {
         if (!configuration || configuration->get80211Wireless() == nullptr) continue;
         if (!configuration->get80211Wireless()->getSsid().equals(target)) continue;
         log()->logDebug("Connection path '" + path + "' matches our SSID.  Will attempt to delete it.");
-        if (!deleteConfigurationRelatedFilesForConnection(configuration.get())) {
-            log()->logWarning("Unable to delete related configuration files for connection path : " + path);
-            result = false;
-        }
+        // The profile first: while it stays, its files are still in use.
         profiles.setConnectionPath(path);
         if (!profiles.deleteConnection()) {
             log()->logWarning("Unable to delete a conflicting SSID connection!  Your connection may not work properly!");
+            result = false;
+            continue;
+        }
+        if (!deleteConfigurationRelatedFilesForConnection(configuration.get())) {
+            log()->logWarning("Unable to delete related configuration files for connection path : " + path);
             result = false;
         }
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ class NetworkManagerUtils {
 public:
     explicit NetworkManagerUtils(RuntimeData* runtimeData);
 
-    // The priority for a new profile: one above the highest stored (0 or more); -1 when the
-    // profile list cannot be read.
+    // The priority for a new profile: one above the highest stored (0 or more), at most 999,
+    // NetworkManager's highest; -1 when the profile list cannot be read.
     int getHighestNetworkPriorityValue();
 
     // True when the reference is "file://" + path; path receives what follows.
@@ -37,6 +38,8 @@ public:
     NetworkManagerConfiguration* getConfigurationByConnectionPath(std::string path, bool logAsError);
     bool getSsidInfoFromConnectionPath(std::string path, SsidData& ssid, bool logAsError);
 
+    // Deletes the program's own certificate and key files the profile names, except those another
+    // stored profile (any other uuid) still names in any of its certificate or key keys.
     bool deleteConfigurationRelatedFilesForConnection(NetworkManagerConfiguration* configuration);
     bool deleteConfigurationRelatedFilesForConnection(std::string path);
 
@@ -46,7 +49,13 @@ public:
     bool getAllConnectionsWithName(std::string name, std::vector<std::string>& paths);
     // The containers belong to the caller.
     bool getAllConnectionsWithName(std::string name, std::vector<NetworkManagerConfiguration*>& configurations);
+    // Deletes the wired profiles named name that NetworkManager could bring up on the given port
+    // (bound to its interface name or its MAC, or to neither), each with the files only it names.
+    // Profiles of other types and wired profiles of other ports are never touched. The first
+    // form takes the port from the selected interface and deletes nothing without one.
     bool deleteAllConfigurationsWithName(std::string name);
+    bool deleteAllConfigurationsWithName(std::string name, const std::string& interfaceName,
+                                         const std::string& macAddress);
 
     bool getUnboundWirelessConnections(std::string macAddress, std::vector<std::string>& paths);
     bool getConnectionPathListFromSelectedInterface(std::vector<std::string>& paths);
@@ -68,6 +77,9 @@ private:
     bool collectByName(const std::string& name, const std::function<void()>& clearOutput,
                        const std::function<bool(const std::string&, NetworkManagerConfiguration*)>& take);
     std::string selectedInterfaceName();
+    // The files named by every stored profile whose uuid is not uuid, each in one spelling; false
+    // when a profile could not be read (it might name any of them).
+    bool filesNamedByOtherProfiles(const std::string& uuid, std::set<std::string>& files);
 
     RuntimeData* runtimeData;
 };

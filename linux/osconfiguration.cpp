@@ -340,7 +340,7 @@ int OsConfiguration::executeOsSpecificPreConfigurationSteps()
             logger->logWarning("Unable to delete all of the existing instances of the SSID '" + text +
                                "'!  Will attempt to continue anyway!");
         }
-    } else if (!utils.deleteAllConfigurationsWithName(item->mName)) {
+    } else if (!utils.deleteAllConfigurationsWithName(item->mName, selected->interfaceName, selected->macAddress)) {
         logger->logWarning("Unable to delete all existing wired networks with the name '" + item->mName +
                            "'!  We may not be able to connect properly!");
     }

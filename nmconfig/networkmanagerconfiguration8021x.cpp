@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "dbus/variant.h"
@@ -29,6 +30,12 @@ NetworkManagerConfiguration8021X::~NetworkManagerConfiguration8021X() {
     free(phase2CaCert.data);
     free(phase2ClientCert.data);
     free(phase2PrivateKey.data);
+}
+
+std::string NetworkManagerConfiguration8021X::blobText(const _binaryBlob& blob) {
+    if (blob.data == nullptr) return std::string();
+    const char* text = reinterpret_cast<const char*>(blob.data);
+    return std::string(text, strnlen(text, blob.length));
 }
 
 void NetworkManagerConfiguration8021X::setPassword(std::string value) {

@@ -94,8 +94,13 @@ public:
     bool getUseSystemCaCerts() const { return useSystemCaCerts; }
     void setUseSystemCaCerts(bool value) { useSystemCaCerts = value; }
     const _binaryBlob& getPhase2CaCert() const { return phase2CaCert; }
+    // The phase-2 certificate and key references as text: the stored bytes up to the first NUL.
+    std::string getPhase2CaCertPath() const { return blobText(phase2CaCert); }
+    std::string getPhase2ClientCertPath() const { return blobText(phase2ClientCert); }
+    std::string getPhase2PrivateKeyPath() const { return blobText(phase2PrivateKey); }
 
 private:
+    static std::string blobText(const _binaryBlob& blob);
     // A certificate or key reference: a string, or bytes up to the first NUL.
     KeyReader certificateReference(const char* key, std::string& field, const char* unknownType);
     KeyReader blobKey(const char* key, _binaryBlob& field);
