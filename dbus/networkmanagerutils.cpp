@@ -406,7 +406,7 @@ bool NetworkManagerUtils::deleteAllConfigurationsWithName(std::string name, cons
         log()->logError("The network name to locate was empty in deleteAllConfigurationsWithName()!");
         return false;
     }
-    log()->logDebug("Getting all wired connections for interface '" + interfaceName + "' with the name : " + name);
+    log()->logDebug("Getting all connections with the name : " + name);
     // A profile of the name is a conflict only where it could come up on this port; the user's
     // Wi-Fi, virtual and other ports' profiles of the same name are the user's own.
     std::vector<std::pair<std::string, std::unique_ptr<NetworkManagerConfiguration>>> conflicts;
