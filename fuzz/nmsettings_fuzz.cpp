@@ -17,6 +17,7 @@
 #include "dbus/variant.h"
 #include "fuzz/fuzzsupport.h"
 #include "nmconfig/networkmanagerconfiguration.h"
+#include "nmconfig/networkmanagerconfiguration8021x.h"
 #include "nmconfig/networkmanagerconfigurationipv4.h"
 #include "nmconfig/networkmanagerconfigurationipv6.h"
 #include "os/networkinterfacedata.h"
@@ -61,6 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (model.buildFromVariant(settings)) {
             std::unique_ptr<nrv::Variant> written(model.getVariantConfig());
             volatile std::size_t length = model.toString().size();
+            // The phase-2 references are read as text out of arbitrary bytes.
+            if (const nrv::NetworkManagerConfiguration8021X* dot1x = model.get8021X()) {
+                length = dot1x->getPhase2CaCertPath().size() + dot1x->getPhase2ClientCertPath().size() +
+                         dot1x->getPhase2PrivateKeyPath().size();
+            }
             (void)length;
         }
         for (unsigned int i = 0; settings != nullptr && i < settings->getArrayLength(); ++i) {

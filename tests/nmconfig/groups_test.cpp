@@ -498,6 +498,8 @@ TEST(Dot1xGroupTest, ReadsReferencesSecretsAndBlobs) {
     EXPECT_EQ(group.getCaPath(), "/etc/ssl/certs");  // the later of ca-cert and ca-path
     EXPECT_EQ(group.getClientCertPath(), "file:///c.pem");
     EXPECT_EQ(group.getPhase2CaCert().length, 4u);
+    EXPECT_EQ(group.getPhase2CaCertPath(), "\x01");  // as a reference: up to the first NUL
+    EXPECT_EQ(group.getPhase2ClientCertPath(), "");
     EXPECT_TRUE(log.contains("Element 6 is 'anonymous-identity' : [OuterID]"));
     EXPECT_TRUE(log.contains("Element 3 is 'identity' : <Removed>"));
     Logger::getInstance()->logInfo("alice.smith stored-pw-5 stored-kpw-6 outer.person");
