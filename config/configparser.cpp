@@ -49,8 +49,8 @@ struct TextPosition {
     // a place in the file writes it.
     std::string describe() const
     {
-        return "(Line : " + StringTools::stringFromUint64t(line) + "  Char : " + StringTools::stringFromUint64t(column + 1) +
-               ")";
+        return "(Line : " + StringTools::stringFromUint64t(line) +
+               "  Char : " + StringTools::stringFromUint64t(column + 1) + ")";
     }
 
     void advance(const char* data, std::size_t length)
@@ -169,11 +169,13 @@ private:
         case yxml_pi_end:
             return 0;
         case yxml_error_eof:
-            Logger::getInstance()->logError("Unexpected end of file while parsing the configuration! " + mErrorAt.describe());
+            Logger::getInstance()->logError("Unexpected end of file while parsing the configuration! " +
+                                            mErrorAt.describe());
             return kErrorTokenizerBase + result;
         case yxml_error_reference:
             Logger::getInstance()->logError(
-                "Invalid character or entity reference error while parsing the configuration file! " + mErrorAt.describe());
+                "Invalid character or entity reference error while parsing the configuration file! " +
+                mErrorAt.describe());
             return kErrorTokenizerBase + result;
         case yxml_error_close:
             Logger::getInstance()->logError("A close tag didn't line up with an open tag of the same name while "
@@ -184,7 +186,8 @@ private:
                                             mErrorAt.describe());
             return kErrorTokenizerBase + result;
         case yxml_error_syntax:
-            Logger::getInstance()->logError("Syntax error while parsing the configuration file. " + mErrorAt.describe());
+            Logger::getInstance()->logError("Syntax error while parsing the configuration file. " +
+                                            mErrorAt.describe());
             return kErrorTokenizerBase + result;
         default:
             Logger::getInstance()->logError("Failed to parse the configuration data!  (Unknown reason.)");
@@ -279,8 +282,8 @@ bool ConfigParser::parseBuffer(const char* data, std::size_t length)
 bool ConfigParser::finishParse(Feeder& feeder)
 {
     if (feeder.elementsOpen()) {
-        Logger::getInstance()->logError("Failed to parse the configuration file.   It appears to have been truncated. " +
-                                        feeder.describeEnd());
+        Logger::getInstance()->logError(
+            "Failed to parse the configuration file.   It appears to have been truncated. " + feeder.describeEnd());
         // Nobody takes the tree of a failed parse: release it here.
         delete mConfigurationData;
         mConfigurationData = nullptr;

@@ -154,8 +154,8 @@ TEST_F(ConfigParserTest, TruncatedFileFailsWithoutStatus)
     EXPECT_FALSE(parse("<contents><content><network version=\"1\"><name>x</name>"));
     EXPECT_EQ(errorCode, 0);
     EXPECT_TRUE(recorder.statuses.empty());
-    EXPECT_EQ(log.errors(), std::vector<std::string>{"Failed to parse the configuration file.   It appears to have been "
-                                                     "truncated. (Line : 1  Char : 55) <network> is not closed."});
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"Failed to parse the configuration file.   It appears to have "
+                                                     "been truncated. (Line : 1  Char : 55) <network> is not closed."});
     EXPECT_FALSE(parse("<contents>\n  <content>\n  </content>\n"));
     EXPECT_EQ(log.errors().back(), "Failed to parse the configuration file.   It appears to have been truncated. "
                                    "(Line : 4  Char : 1) <contents> is not closed.");

@@ -240,8 +240,8 @@ TEST_F(ConfigTreeTest, VersionIsCheckedAtTheAttributeAndAtTheEndTag)
         std::vector<std::string> errors = log.errors();
         ASSERT_EQ(errors.size(), 3u);
         EXPECT_EQ(errors[0], "Unknown configuration file version!!!");
-        EXPECT_EQ(errors[2].rfind("Failed to parse the configuration file at the end of <network>. (Line : 1  Char : ", 0),
-                  0u);
+        const std::string where = "Failed to parse the configuration file at the end of <network>. (Line : 1  Char : ";
+        EXPECT_EQ(errors[2].rfind(where, 0), 0u);
     }
     EXPECT_FALSE(parse(network("", "version='2'")));
     EXPECT_EQ(errorCode, 4);

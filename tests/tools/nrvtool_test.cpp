@@ -23,7 +23,8 @@ struct ToolRun {
 // The tool with the given arguments (already quoted for the shell); with errors true, what it
 // writes to standard error is read instead of standard output.
 ToolRun runTool(const std::string& arguments, const std::string& input = "", bool errors = false) {
-    std::string command = std::string("'") + NRV_TOOL_PATH + "' " + arguments + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    std::string command =
+        std::string("'") + NRV_TOOL_PATH + "' " + arguments + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
     if (!input.empty()) command = "printf '%s' '" + input + "' | " + command;
     ToolRun run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
@@ -93,7 +94,8 @@ TEST(NrvToolTest, SignRefusesAFileTheReaderCannotRead) {
         {"misspelt end tag", "</network_items>", "</network_item>",
          "error: A close tag didn't line up with an open tag of the same name while parsing the configuration file! "
          "(Line : "},
-        {"bare ampersand", "</name>", " & co</name>", "error: Syntax error while parsing the configuration file. (Line : "},
+        {"bare ampersand", "</name>", " & co</name>",
+         "error: Syntax error while parsing the configuration file. (Line : "},
         {"unknown condition key", "key=\"os\"", "key=\"arch\"", "error: Condition key is invalid!"},
         {"cut off", "</contents>", "", "It appears to have been truncated. (Line : "},
     };
@@ -103,8 +105,7 @@ TEST(NrvToolTest, SignRefusesAFileTheReaderCannotRead) {
         ASSERT_NE(at, std::string::npos);
         std::string broken = good;
         broken.replace(at, c.from.size(), c.to);
-        const std::string path = dir / "network_config.xml";
-        dir.write("network_config.xml", broken);
+        const std::string path = dir.write("network_config.xml", broken);
         ToolRun run = runTool("sign '" + path + "'", "", true);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.out.find(c.want), std::string::npos) << run.out;
