@@ -45,6 +45,14 @@ struct TextPosition {
         afterCr = c == '\r';
     }
 
+    // "(Line : 3  Char : 5)": where the next byte stands, as every line of the reader that names
+    // a place in the file writes it.
+    std::string describe() const
+    {
+        return "(Line : " + StringTools::stringFromUint64t(line) +
+               "  Char : " + StringTools::stringFromUint64t(column + 1) + ")";
+    }
+
     void advance(const char* data, std::size_t length)
     {
         for (std::size_t i = 0; i < length; ++i)
@@ -94,14 +102,30 @@ public:
                 continue;
             }
             int code = handle(result);
-            if (code != 0)
+            if (code != 0) {
+                if (result > 0) {
+                    // The tree refused what it was handed: the element's own lines say why, this
+                    // one where (the byte that completed the tag or the attribute).
+                    TextPosition at = mChunkStart;
+                    at.advance(data, i);
+                    Logger::getInstance()->logError("Failed to parse the configuration file at " + mRefused + ". " +
+                                                    at.describe());
+                }
                 return code;
+            }
         }
         mChunkStart.skip(data, length, mTokenizer.line);
         return 0;
     }
 
     bool elementsOpen() const { return !mOpenNames.empty(); }
+
+    // Where the document stopped and which element it left open.
+    std::string describeEnd() const
+    {
+        return mChunkStart.describe() + " <" + (mOpenNames.empty() ? std::string() : mOpenNames.back()) +
+               "> is not closed.";
+    }
 
 private:
     int handle(int result)
@@ -113,7 +137,10 @@ private:
         case yxml_element_start:
             flushText();
             mOpenNames.emplace_back(mTokenizer.element_name);
-            return mRoot->startElement(mOpenNames.back()) ? 0 : kErrorStartHandler;
+            if (mRoot->startElement(mOpenNames.back()))
+                return 0;
+            mRefused = "the start of <" + mOpenNames.back() + ">";
+            return kErrorStartHandler;
         case yxml_element_end: {
             flushText();
             std::string name;
@@ -121,14 +148,19 @@ private:
                 name = std::move(mOpenNames.back());
                 mOpenNames.pop_back();
             }
-            return mRoot->endElement(name) ? 0 : kErrorEndHandler;
+            if (mRoot->endElement(name))
+                return 0;
+            mRefused = "the end of <" + name + ">";
+            return kErrorEndHandler;
         }
         case yxml_attribute_value:
             appendToken(mAttributeValue);
             return 0;
         case yxml_attribute_end:
-            if (!mRoot->handleAttribute(mTokenizer.attribute_name, mAttributeValue))
+            if (!mRoot->handleAttribute(mTokenizer.attribute_name, mAttributeValue)) {
+                mRefused = std::string("the attribute '") + mTokenizer.attribute_name + "'";
                 return kErrorAttributeHandler;
+            }
             mAttributeValue.clear();
             return 0;
         case yxml_attribute_start:
@@ -137,23 +169,25 @@ private:
         case yxml_pi_end:
             return 0;
         case yxml_error_eof:
-            Logger::getInstance()->logError("Unexpected end of file while parsing the configuration!");
+            Logger::getInstance()->logError("Unexpected end of file while parsing the configuration! " +
+                                            mErrorAt.describe());
             return kErrorTokenizerBase + result;
         case yxml_error_reference:
             Logger::getInstance()->logError(
-                "Invalid character or entity reference error while parsing the configuration file!");
+                "Invalid character or entity reference error while parsing the configuration file! " +
+                mErrorAt.describe());
             return kErrorTokenizerBase + result;
         case yxml_error_close:
             Logger::getInstance()->logError("A close tag didn't line up with an open tag of the same name while "
-                                            "parsing the configuration file!");
+                                            "parsing the configuration file! " + mErrorAt.describe());
             return kErrorTokenizerBase + result;
         case yxml_error_stack:
-            Logger::getInstance()->logError("XML parser stack overflow while parsing the configuration file!");
+            Logger::getInstance()->logError("XML parser stack overflow while parsing the configuration file! " +
+                                            mErrorAt.describe());
             return kErrorTokenizerBase + result;
         case yxml_error_syntax:
-            Logger::getInstance()->logError("Syntax error while parsing the configuration file. (Line : " +
-                                            StringTools::stringFromUint64t(mErrorAt.line) + "  Char : " +
-                                            StringTools::stringFromUint64t(mErrorAt.column + 1) + ")");
+            Logger::getInstance()->logError("Syntax error while parsing the configuration file. " +
+                                            mErrorAt.describe());
             return kErrorTokenizerBase + result;
         default:
             Logger::getInstance()->logError("Failed to parse the configuration data!  (Unknown reason.)");
@@ -188,6 +222,7 @@ private:
     std::vector<std::string> mOpenNames;
     std::string mText;
     std::string mAttributeValue;
+    std::string mRefused;  // what the tree refused, for the line that says where
 };
 
 ConfigParser::ConfigParser(RuntimeData* runtimeData, std::string path, std::string text)
@@ -247,7 +282,8 @@ bool ConfigParser::parseBuffer(const char* data, std::size_t length)
 bool ConfigParser::finishParse(Feeder& feeder)
 {
     if (feeder.elementsOpen()) {
-        Logger::getInstance()->logError("Failed to parse the configuration file.   It appears to have been truncated.");
+        Logger::getInstance()->logError(
+            "Failed to parse the configuration file.   It appears to have been truncated. " + feeder.describeEnd());
         // Nobody takes the tree of a failed parse: release it here.
         delete mConfigurationData;
         mConfigurationData = nullptr;

@@ -9,9 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "config/configparser.h"
+#include "config/networkelement.h"
 #include "os/atomicfilewriter.h"
 #include "tools/configchecksum.h"
 #include "util/encoder.h"
+#include "util/logger.h"
+#include "worker/libnrvworkercallbacks.h"
+#include "worker/runtimedata.h"
 
 namespace {
 
@@ -22,14 +27,17 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  digest FILE          print the keyed digest of the <content> part of FILE\n"
-    "  sign FILE [OUT]      write FILE (or OUT) with its <checksum> set to that digest\n"
+    "  sign FILE [OUT]      write FILE (or OUT) with its <checksum> set to that digest;\n"
+    "                       a FILE the wizard cannot read is refused, with the line\n"
+    "                       and column where reading stopped\n"
     "  obfuscate [TEXT]     print the obfuscated form of TEXT; without TEXT, or with -,\n"
     "                       read it from the first line of standard input (keeps the\n"
     "                       secret out of the process list)\n"
     "  deobfuscate HEX      print the secret behind an obfuscated text\n"
     "  --help               show this text\n"
     "\n"
-    "The digest and the obfuscation use the key this build was made with.\n";
+    "The digest and the obfuscation use the key this build was made with.\n"
+    "Exit status: 0 done, 1 failed, 2 wrong use (no, an unknown or a misused COMMAND).\n";
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -48,8 +56,61 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// A command called the wrong way: says how, and ends with the status of a usage error.
+int usage(const std::string& message) {
+    std::cerr << "nrvtool: " << message << "\n\n" << kUsage;
+    return 2;
+}
+
+// Hands the reader's warnings and errors to standard error as "nrvtool: FILE: error: ...".
+class ReaderComplaints : public nrv::LibNrvWorkerCallbacks {
+public:
+    explicit ReaderComplaints(std::string path) : mPath(std::move(path)) {}
+
+    void logLineAdded(std::string line) override {
+        struct Level {
+            const char* prefix;
+            const char* name;
+        };
+        static constexpr Level kLevels[] = {{"[!!! ERROR !!!] ", "error"}, {"<WARNING> ", "warning"}};
+        // A line is "[<seconds>s] " and the level's prefix before the text.
+        std::size_t stamp = line.find("] ");
+        std::string text = stamp == std::string::npos ? line : line.substr(stamp + 2);
+        for (const Level& level : kLevels) {
+            std::string prefix = level.prefix;
+            if (text.compare(0, prefix.size(), prefix) == 0) {
+                std::cerr << "nrvtool: " << mPath << ": " << level.name << ": " << text.substr(prefix.size()) << "\n";
+            }
+        }
+    }
+    void statusUpdate(int) override {}
+    void statusUpdate(int, std::string) override {}
+    void settingUpdate(unsigned long, int) override {}
+    void configuredSsidStateChanged(nrv::SsidData, int) override {}
+    void supportFileGenerated(std::string) override {}
+    void supportFileGenerationFailed() override {}
+
+private:
+    std::string mPath;
+};
+
+// Whether the wizard's configuration reader takes the text; its complaints, each naming where in
+// the file it stopped, go to standard error.
+bool readable(const std::string& path, const std::string& text) {
+    ReaderComplaints complaints(path);
+    nrv::RuntimeData session;
+    session.setCallbacks(&complaints);
+    nrv::Logger* logger = nrv::Logger::getInstance();
+    logger->setRuntimeData(&session);
+    nrv::ConfigParser reader(nullptr, path, "");
+    bool ok = reader.parseBuffer(text.data(), text.size());
+    logger->setRuntimeData(nullptr);
+    delete reader.mConfigurationData;
+    return ok;
+}
+
 int digest(int argc, char** argv) {
-    if (argc != 3) return fail("digest takes one FILE");
+    if (argc != 3) return usage("digest takes one FILE");
     std::string text;
     if (!readFile(argv[2], text)) return fail(std::string("Unable to read ") + argv[2]);
     if (!nrv::ConfigChecksum::hasSection(text)) {
@@ -62,9 +123,13 @@ int digest(int argc, char** argv) {
 }
 
 int sign(int argc, char** argv) {
-    if (argc != 3 && argc != 4) return fail("sign takes FILE and an optional OUT");
+    if (argc != 3 && argc != 4) return usage("sign takes FILE and an optional OUT");
     std::string text;
     if (!readFile(argv[2], text)) return fail(std::string("Unable to read ") + argv[2]);
+    // A signed file the wizard cannot read would only fail on the users' machines.
+    if (!readable(argv[2], text)) {
+        return fail(std::string("Unable to sign ") + argv[2] + ": the configuration reader cannot read it");
+    }
     std::string signedText;
     if (!nrv::ConfigChecksum::sign(text, signedText)) {
         return fail(std::string("Unable to sign ") + argv[2] + ": it has no complete <content> section");
@@ -75,7 +140,7 @@ int sign(int argc, char** argv) {
 }
 
 int obfuscate(int argc, char** argv) {
-    if (argc > 3) return fail("obfuscate takes at most one TEXT");
+    if (argc > 3) return usage("obfuscate takes at most one TEXT");
     std::string secret;
     if (argc == 3 && std::string(argv[2]) != "-") {
         secret = argv[2];
@@ -91,7 +156,7 @@ int obfuscate(int argc, char** argv) {
 }
 
 int deobfuscate(int argc, char** argv) {
-    if (argc != 3) return fail("deobfuscate takes one HEX");
+    if (argc != 3) return usage("deobfuscate takes one HEX");
     nrv::Encoder encoder;
     CBuffer result(encoder.nrvDeobfuscate(argv[2]), &free);
     if (!result) return fail("Unable to de-obfuscate: not a valid obfuscated text for this build's key");
@@ -114,10 +179,7 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cout << kUsage;
-        return 0;
-    }
+    if (argc < 2) return usage("no COMMAND given");
     std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
@@ -126,6 +188,5 @@ int main(int argc, char** argv) {
     for (const Command& c : kCommands) {
         if (command == c.name) return c.run(argc, argv);
     }
-    std::cerr << "nrvtool: unknown command '" << command << "'\n\n" << kUsage;
-    return 2;
+    return usage("unknown command '" + command + "'");
 }

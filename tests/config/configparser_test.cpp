@@ -60,17 +60,27 @@ TEST_F(ConfigParserTest, FailuresCarryTheirCodeMessageAndStatus)
         std::string error;  // the last error line logged
     };
     const Case cases[] = {
+        // The tree's refusals: the element says why, the reader where.
         {"end handler", network("<options><option>x</option></options>"), 3,
-         "There was an error parsing the configuration under NetworkElement! (#2)"},
+         "Failed to parse the configuration file at the end of <option>. (Line : 1  Char : 67)"},
         {"attribute handler", network("", "version=\"2\""), 4,
-         "Unknown configuration file version of '2'.  Terminating parser!"},
-        {"contact attribute", network("<contact><name a='b'>x</name></contact>"), 4, ""},
+         "Failed to parse the configuration file at the attribute 'version'. (Line : 1  Char : 39)"},
+        {"contact attribute", network("<contact><name a='b'>x</name></contact>"), 4,
+         "Failed to parse the configuration file at the attribute 'a'. (Line : 1  Char : 60)"},
+        {"condition key on line 4",
+         network("\n<network_items><network_item><profiles><profile>\n<conditions>\n"
+                 "  <condition key=\"arch\" operator=\"EQ\">x86</condition>"),
+         3, "Failed to parse the configuration file at the end of <condition>. (Line : 4  Char : 53)"},
         {"reference", network("<name>&nbsp;</name>"), 6,
-         "Invalid character or entity reference error while parsing the configuration file!"},
+         "Invalid character or entity reference error while parsing the configuration file! (Line : 1  Char : 52)"},
         {"close", "<contents><content></contents>", 7,
-         "A close tag didn't line up with an open tag of the same name while parsing the configuration file!"},
+         "A close tag didn't line up with an open tag of the same name while parsing the configuration file! "
+         "(Line : 1  Char : 29)"},
+        {"close on a later line", "<contents>\r\n  <content>\r\n  </contnet>", 7,
+         "A close tag didn't line up with an open tag of the same name while parsing the configuration file! "
+         "(Line : 3  Char : 9)"},
         {"stack", "<" + std::string(9000, 'a') + "/>", 8,
-         "XML parser stack overflow while parsing the configuration file!"},
+         "XML parser stack overflow while parsing the configuration file! (Line : 1  Char : 8192)"},
         {"text before root", "text<contents/>", 9,
          "Syntax error while parsing the configuration file. (Line : 1  Char : 1)"},
         {"fifth byte of line 3", "<contents>\n<a/>\nabc<\x01", 9,
@@ -144,8 +154,11 @@ TEST_F(ConfigParserTest, TruncatedFileFailsWithoutStatus)
     EXPECT_FALSE(parse("<contents><content><network version=\"1\"><name>x</name>"));
     EXPECT_EQ(errorCode, 0);
     EXPECT_TRUE(recorder.statuses.empty());
-    EXPECT_EQ(log.errors(),
-              std::vector<std::string>{"Failed to parse the configuration file.   It appears to have been truncated."});
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"Failed to parse the configuration file.   It appears to have "
+                                                     "been truncated. (Line : 1  Char : 55) <network> is not closed."});
+    EXPECT_FALSE(parse("<contents>\n  <content>\n  </content>\n"));
+    EXPECT_EQ(log.errors().back(), "Failed to parse the configuration file.   It appears to have been truncated. "
+                                   "(Line : 4  Char : 1) <contents> is not closed.");
     EXPECT_EQ(tree, nullptr);  // released: nobody takes the tree of a failed parse
 }
 

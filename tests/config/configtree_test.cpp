@@ -238,8 +238,10 @@ TEST_F(ConfigTreeTest, VersionIsCheckedAtTheAttributeAndAtTheEndTag)
         EXPECT_FALSE(parse(network("<name>n</name>", version)));
         EXPECT_EQ(errorCode, 3);
         std::vector<std::string> errors = log.errors();
-        ASSERT_EQ(errors.size(), 2u);
+        ASSERT_EQ(errors.size(), 3u);
         EXPECT_EQ(errors[0], "Unknown configuration file version!!!");
+        const std::string where = "Failed to parse the configuration file at the end of <network>. (Line : 1  Char : ";
+        EXPECT_EQ(errors[2].rfind(where, 0), 0u);
     }
     EXPECT_FALSE(parse(network("", "version='2'")));
     EXPECT_EQ(errorCode, 4);
@@ -318,7 +320,9 @@ TEST_F(ConfigTreeTest, MessageMarkup)
 {
     EXPECT_FALSE(parse(withItem("<message>a <b class='x'>b</b></message>")));
     EXPECT_EQ(errorCode, 4);
-    EXPECT_TRUE(log.errors().empty());
+    // The element refuses without a word of its own; the reader says where.
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"Failed to parse the configuration file at the attribute "
+                                                     "'class'. (Line : 1  Char : 92)"});
 
     ASSERT_TRUE(parse(withItem("<message>Hi <br/>there &amp;amp; you</message><name>n</name>")));
     EXPECT_EQ(item(0, 0)->mMessage, "there & you");
@@ -486,8 +490,9 @@ TEST_F(ConfigTreeTest, NetworkEndedByAnInnerNetworkTag)
     EXPECT_FALSE(parse("<contents><network version='1'><x><network></network></x></network></contents>"));
     EXPECT_EQ(errorCode, 3);
     std::vector<std::string> errors = log.errors();
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0], "Managed to get in to the <network> block parser without mInNetwork being true!?");
+    EXPECT_EQ(errors[2], "Failed to parse the configuration file at the end of <network>. (Line : 1  Char : 67)");
 }
 
 TEST_F(ConfigTreeTest, StrayBlockEndTagsDoNotCrash)

@@ -9,6 +9,7 @@ Item {
     ScreenHarness {
         name: "Outcome"
 
+        readonly property string unsupported: "Your operating system is not currently supported for automated configuration. This may be the result of a network operator choice or by limitations of this application.  Please contact the support desk for manual configuration instructions."
         readonly property string critical: "This program encountered an unexpected critical error.  Please save the log file and contact your support organization."
         readonly property var wired: ({ FriendlyName: "Wired", OsName: "enp3s0", InterfaceType: 1 })
         readonly property var wireless: ({ FriendlyName: "Wireless", OsName: "wlan0", InterfaceType: 2 })
@@ -44,8 +45,16 @@ Item {
                 { tag: "19 with the configuration's message", phase: 100, code: 19, options: { unsupportedOs: { Message: "Use the manual guide.", Url: "" } },
                   text: "Use the manual guide.", retry: false, change: false },
                 { tag: "20 without a message", phase: 100, code: 20,
-                  text: "Your operating system is not currently supported for automated configuration. This may be the result of a network operator choice or by limitations of this application.  Please contact the support desk for manual configuration instructions.",
-                  retry: false, change: false },
+                  text: unsupported, retry: false, change: false },
+                // A configuration is loaded but gives no text of its own: never a blank screen.
+                { tag: "20 with an empty message", phase: 900, code: 20, options: { unsupportedOs: { Message: "", Url: "" } },
+                  text: unsupported, retry: false, change: false },
+                { tag: "20 with a blank message", phase: 900, code: 20, options: { unsupportedOs: { Message: " \n\t", Url: "http://help.example.org" } },
+                  text: unsupported, retry: false, change: false },
+                { tag: "20 with the configuration's message", phase: 900, code: 20,
+                  options: { unsupportedOs: { Message: "Staff laptops only.", Url: "" } },
+                  text: "Staff laptops only.", retry: false, change: false },
+                { tag: "19 unsupported distribution", phase: 100, code: 19, text: unsupported, retry: false, change: false },
                 { tag: "95 from the start-up hook", phase: 0, code: 95,
                   text: "Unable to execute the OS specific startup code on this device!  Please contact your help desk for additional support.", retry: false, change: false },
                 { tag: "4193 certificate folder", phase: 500, code: 4193,

@@ -133,9 +133,11 @@ function connectionFailed() {
     showRetryError(text, 600, api.canChangeCredentials());
 }
 
+// The configuration's own text where it gives one; the built-in text otherwise (no configuration
+// read yet, or one without a message of its own), never an empty screen.
 function unsupportedOs() {
     var data = LibNrvWorkerApi.getUnsupportedOsData();
-    if (Utils.isEmpty(data)) {
+    if (Utils.isEmpty(data) || Utils.isEmpty(data.Message) || data.Message.trim() === "") {
         showFinalError(qsTr("Your operating system is not currently supported for automated configuration. This may be the result of a network operator choice or by limitations of this application.  Please contact the support desk for manual configuration instructions."));
         return;
     }
