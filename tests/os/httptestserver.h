@@ -22,9 +22,10 @@
 
 namespace nrvtest {
 
+// From the source tree's root that the build names, not from __FILE__: a compiler cache or a
+// relative build makes __FILE__ relative, and tests run from their own directories.
 inline std::string thisDirectory() {
-    std::string file = __FILE__;
-    return file.substr(0, file.rfind('/'));
+    return std::string(NRV_SOURCE_ROOT) + "/tests/os";
 }
 
 // A self-signed certificate for 127.0.0.1 and localhost, which is its own CA bundle.
