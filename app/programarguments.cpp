@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <clocale>
 #include <cstring>
 
 #include "app/commandlineparameters.h"
@@ -37,6 +38,9 @@ void overwrite(char* argument, const QByteArray& value)
 
 ProgramArguments::ProgramArguments(int argc, char** argv)
 {
+    // The user's locale, as QCoreApplication sets it: Qt picks the codec of
+    // local 8-bit text once, at its first use, which is here.
+    std::setlocale(LC_ALL, "");
     QStringList given;
     for (int i = 0; i < argc; ++i) {
         given.append(QString::fromLocal8Bit(argv[i]));
