@@ -13,6 +13,7 @@
 
 #include "app/brandingimageprovider.h"
 #include "app/commandlineparameters.h"
+#include "app/programarguments.h"
 #include "app/qtstrings.h"
 #include "app/screenmetrics.h"
 #include "app/threadedworker.h"
@@ -272,15 +273,13 @@ QVariantList LibNrvWorkerInterface::getSettingsToBeFixed()
 
 bool LibNrvWorkerInterface::parseCommandLineParameters()
 {
-    return parseCommandLine(QCoreApplication::arguments());
+    return parseCommandLine(ProgramArguments::forProgram());
 }
 
 bool LibNrvWorkerInterface::parseCommandLine(const QStringList& arguments)
 {
     // Secrets are masked before the first line that could show them.
-    for (const QString& secret : CommandLineParameters::secretValues(arguments)) {
-        nrv::Logger::getInstance()->banish(toUtf8String(secret), "<provided>");
-    }
+    CommandLineParameters::maskInLog(arguments);
     logDebug(QStringLiteral("Raw command line passed in : ") + CommandLineParameters::maskedCommandLine(arguments));
 
     CommandLineParameters params;

@@ -3,17 +3,24 @@
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
+#include "app/coredumps.h"
 #include "app/libnrvworkerinterface.h"
+#include "app/localonlynetworkaccessmanagerfactory.h"
+#include "app/programarguments.h"
 #include "app/qmltypes.h"
 #include "app/qtmessagehandler.h"
 #include "app/singleinstance.h"
 
 int main(int argc, char* argv[])
 {
+    forbidCoreDumps();
+    // Before Qt reads the command line and before anything is logged.
+    ProgramArguments arguments(argc, argv);
     qInstallMessageHandler(logQtLibraryMessages);
 
-    QApplication app(argc, argv);
+    QApplication app(arguments.qtArgc(), arguments.qtArgv());
     QQmlApplicationEngine engine;
+    LocalOnlyNetworkAccessManagerFactory::install(&engine);
 
     SingleInstance instance;
     if (instance.isRunning()) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "util/logger.h"
 #include "util/stringtools.h"
@@ -30,6 +31,31 @@ EasyHandle makeHandle()
         Logger::getInstance()->logError("Unable to initialize the HTTP library!");
     }
     return handle;
+}
+
+// text with the user information of every URL in it taken out; each piece
+// taken out (without its "@") is added to removed when that is given.
+std::string stripUserInfo(std::string text, std::vector<std::string>* removed)
+{
+    std::size_t start = text.find("://");
+    while (start != std::string::npos) {
+        const std::size_t authority = start + 3;
+        // The authority ends where the path, query or fragment starts, or
+        // where the URL itself ends inside the surrounding text.
+        std::size_t end = text.find_first_of("/?#\\ \t\r\n'\"<>", authority);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
+        if (at != std::string::npos && at >= authority && at < end) {
+            if (removed != nullptr) {
+                removed->push_back(text.substr(authority, at - authority));
+            }
+            text.erase(authority, at + 1 - authority);
+        }
+        start = text.find("://", authority);
+    }
+    return text;
 }
 
 }  // namespace
@@ -87,22 +113,14 @@ std::string UrlEncoding::encodeStandard(const std::string& text, bool lowerCaseH
 
 std::string UrlEncoding::withoutUserInfo(std::string text)
 {
-    std::size_t start = text.find("://");
-    while (start != std::string::npos) {
-        const std::size_t authority = start + 3;
-        // The authority ends where the path, query or fragment starts, or
-        // where the URL itself ends inside the surrounding text.
-        std::size_t end = text.find_first_of("/?#\\ \t\r\n'\"<>", authority);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
-        if (at != std::string::npos && at >= authority && at < end) {
-            text.erase(authority, at + 1 - authority);
-        }
-        start = text.find("://", authority);
-    }
-    return text;
+    return stripUserInfo(std::move(text), nullptr);
+}
+
+std::vector<std::string> UrlEncoding::userInfos(const std::string& text)
+{
+    std::vector<std::string> found;
+    stripUserInfo(text, &found);
+    return found;
 }
 
 }  // namespace nrv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace nrv {
 
@@ -23,6 +24,8 @@ public:
     // text with the user name and password taken out of every URL in it
     // ("https://user:pass@host/" -> "https://host/").
     static std::string withoutUserInfo(std::string text);
+    // The user information ("user:pass") of every URL in text, as written.
+    static std::vector<std::string> userInfos(const std::string& text);
 };
 
 }  // namespace nrv

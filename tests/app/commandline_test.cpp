@@ -5,14 +5,18 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "app/commandlineparameters.h"
 #include "app/libnrvworkerinterface.h"
+#include "app/programarguments.h"
 #include "app/threadedworker.h"
 #include "tests/app/apptesthelpers.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "util/encoder.h"
+#include "util/logger.h"
 #include "worker/libnrvworker.h"
 
 namespace {
@@ -115,6 +119,67 @@ private slots:
         QCOMPARE(CommandLineParameters::maskedCommandLine(arguments), shown);
     }
 
+    // Everything secret the command line carries, wherever it stands in it.
+    void secrets_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("secrets");
+        QTest::newRow("option values") << args({"-username", "bob", "--password=pw", "-name", "Staff", "-dpsk", "AB"})
+                                       << QStringList{"bob", "pw", "AB"};
+        QTest::newRow("hand-off query")
+            << args({"-url", "nrvs://h/network_config.xml?enrollmentGuid=G1&authorizationToken=T%2B1&dpsk=D1&x=y"})
+            << QStringList{"G1", "T%2B1", "D1"};
+        QTest::newRow("query keys in either case, equals form")
+            << args({"-url=nrv://h/?ENROLLMENTGUID=G2&AuthorizationToken=T2"}) << QStringList{"G2", "T2"};
+        QTest::newRow("user information of a URL")
+            << args({"-configFile", "https://ann:s3cret@h/c.xml", "-url", "nrvs://solo@h/"})
+            << QStringList{"ann", "s3cret", "solo"};
+        // A value that only looks like an option is still the secret; after "--" nothing is an option.
+        QTest::newRow("dash value, end of options") << args({"-password", "-d", "--", "-password", "pw"})
+                                                    << QStringList{"-d"};
+        QTest::newRow("nothing secret") << args({"-name", "Staff", "-url", "nrvs://h/network_config.xml", "-d"})
+                                        << QStringList{};
+    }
+
+    void secrets()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, secrets);
+        QStringList found;
+        for (const CommandLineParameters::Secret& secret : CommandLineParameters::secrets(arguments)) {
+            QVERIFY(arguments.at(secret.index).contains(secret.value));
+            found.append(secret.value);
+        }
+        found.sort();
+        secrets.sort();
+        QCOMPARE(found, secrets);
+    }
+
+    // The program's own options and their values, and what is left for Qt.
+    void ownArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("own");
+        QTest::newRow("X11 options around the program's")
+            << args({"-display", ":1", "-name", "Staff", "-platform", "xcb", "--d", "-url=nrvs://h/"}) << "-..++..++";
+        QTest::newRow("a value that looks like Qt's option") << args({"-name", "-display"}) << "-++";
+        QTest::newRow("an option neither knows") << args({"-bogus", "-e"}) << "-.+";
+        QTest::newRow("end of options") << args({"-style", "x", "--", "-platform"}) << "-..++";
+        QTest::newRow("value missing") << args({"-platform", "xcb", "-name"}) << "-..+";
+    }
+
+    void ownArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, own);
+        QString marks;
+        for (bool mine : CommandLineParameters::ownArguments(arguments)) {
+            marks += mine ? QLatin1Char('+') : QLatin1Char('.');
+        }
+        marks[0] = QLatin1Char('-');  // the program path belongs to both
+        QCOMPARE(marks, own);
+    }
+
     void initTestCase()
     {
         QVERIFY(dir.isValid());
@@ -156,6 +221,13 @@ private slots:
         QTest::newRow("refused enrolment GUID")
             << args({"-enrollmentGuid", "not-a-guid", "-authorizationToken", kToken}) << false
             << QStringList{"Unable to store the enrollment token and/or authorization token!"};
+        // The query's values are masked before the first line, not once the worker holds them.
+        QTest::newRow("hand-off")
+            << args({"-url", "nrvs://127.0.0.1:9/network_config.xml?enrollmentGuid=Enrollment-early&"
+                             "authorizationToken=TOKEN-early&dpsk=dpsk-early"})
+            << true
+            << QStringList{"Raw command line passed in : /usr/bin/vantrel -url nrvs://127.0.0.1:9/network_config.xml?"
+                           "enrollmentGuid=<provided>&authorizationToken=<provided>&dpsk=<provided>"};
         QTest::newRow("refused DPSK") << args({"-dpsk", "zz"}) << false
                                       << QStringList{"Unable to store the DPSK value provided to this application!"};
     }
@@ -198,6 +270,57 @@ private slots:
         nrv::RuntimeData* session = nrv::LibNrvWorker::getInstance()->getRuntimeData();
         QCOMPARE(session->getPreSetUsername(), std::string("later.user"));
         QCOMPARE(session->getPreSetPassword(), std::string("later-pass"));
+    }
+
+    // argv as main gets it: the program takes its options out before Qt sees them, masks
+    // their secrets in the log and overwrites them in argv.
+    void programArguments()
+    {
+        const QString url = QStringLiteral(
+            "nrvs://url.user.x:url-pass-x@h/network_config.xml?enrollmentGuid=Enrollment-argv&"
+            "authorizationToken=TOKEN-argv%2B%2F&dpsk=dpsk-argv");
+        const QStringList given = args({"-platform", "offscreen", "-name", "Staff wired", "-password", "argv-pass",
+                                        "-url", url, "-dpsk", obfuscated("dpsk-plain-argv"), "-e"});
+        std::vector<QByteArray> storage;
+        std::vector<char*> argv;
+        for (const QString& arg : given) {
+            storage.push_back(arg.toLocal8Bit());
+        }
+        for (QByteArray& arg : storage) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+
+        ProgramArguments arguments(static_cast<int>(given.size()), argv.data());
+
+        QStringList qt;
+        for (int i = 0; i < arguments.qtArgc(); ++i) {
+            qt.append(QString::fromLocal8Bit(arguments.qtArgv()[i]));
+        }
+        QCOMPARE(qt, args({"-platform", "offscreen"}));
+        QCOMPARE(arguments.qtArgv()[arguments.qtArgc()], nullptr);
+        // What Qt leaves of its share (here: the test's own command line) follows the program's options.
+        QCOMPARE(ProgramArguments::forProgram().mid(0, given.size() - 2),
+                 args({"-name", "Staff wired", "-password", "argv-pass", "-url", url, "-dpsk",
+                       obfuscated("dpsk-plain-argv"), "-e"}));
+
+        QString cmdline;
+        for (int i = 0; i < static_cast<int>(given.size()); ++i) {
+            cmdline += QString::fromLocal8Bit(argv[i]) + QLatin1Char(' ');
+        }
+        for (const QString& secret : {QStringLiteral("argv-pass"), QStringLiteral("url.user.x"),
+                                      QStringLiteral("url-pass-x"), QStringLiteral("Enrollment-argv"),
+                                      QStringLiteral("TOKEN-argv"), QStringLiteral("dpsk-argv"),
+                                      obfuscated("dpsk-plain-argv")}) {
+            QVERIFY2(!cmdline.contains(secret), qPrintable(secret));
+        }
+        QVERIFY(cmdline.contains(QLatin1String("-name Staff wired -password xxxxxxxxx -url nrvs://")));
+
+        // Masked before anything is logged: as given, percent-decoded, and the DPSK's own key.
+        const std::string masked = nrv::Logger::getInstance()->maskSensitive(
+            "argv-pass url.user.x url-pass-x Enrollment-argv TOKEN-argv%2B%2F TOKEN-argv+/ dpsk-argv dpsk-plain-argv");
+        QCOMPARE(QString::fromStdString(masked), QStringLiteral("<provided> <provided> <provided> <provided> "
+                                                                "<provided> <provided> <provided> <provided>"));
     }
 
     void noSecretInTheLog()

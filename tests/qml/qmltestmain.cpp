@@ -1,17 +1,55 @@
 // Runs the QML tests with the Vantrel modules registered as the application registers them,
-// the worker API and the branding loader replaced by scripted stand-ins.
+// the worker API and the branding loader replaced by scripted stand-ins, and the engine's
+// network access limited as the application limits it.
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtQml>
 #include <QtQuickTest>
 
+#include <memory>
+
 #include "app/helperutils.h"
+#include "app/localonlynetworkaccessmanagerfactory.h"
 #include "app/uiuserinterventionactivity.h"
 
 namespace {
+
+// A server on loopback that counts the connections made to it, for tests that a screen
+// fetches nothing: "nrvLoopback.port" and "nrvLoopback.connections" in QML.
+class LoopbackServer : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int port READ port CONSTANT)
+    Q_PROPERTY(int connections READ connections NOTIFY connectionsChanged)
+public:
+    LoopbackServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        // Connections are counted from the event loop, in whichever test step waits.
+        connect(&server, &QTcpServer::newConnection, this, [this]() {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++count;
+                socket->close();
+                socket->deleteLater();
+            }
+            emit connectionsChanged();
+        });
+    }
+    int port() const { return server.serverPort(); }
+    int connections() const { return count; }
+
+signals:
+    void connectionsChanged();
+
+private:
+    QTcpServer server;
+    int count = 0;
+};
 
 class Setup : public QObject {
     Q_OBJECT
 public slots:
     void applicationAvailable() {
+        loopback = std::make_unique<LoopbackServer>();
         const char* singletons[][2] = {
             {"Vantrel.StyleSingleton", "StyleSingleton"},
             {"Vantrel.StatusEventValues", "StatusEventValues"},
@@ -28,8 +66,14 @@ public slots:
 
     // The screenshot run is told where to write its pictures.
     void qmlEngineAvailable(QQmlEngine* engine) {
+        LocalOnlyNetworkAccessManagerFactory::install(engine);
         engine->rootContext()->setContextProperty("nrvScreenshotDir", qEnvironmentVariable("NRV_SCREENSHOT_DIR"));
+        engine->rootContext()->setContextProperty("nrvLoopback", loopback.get());
     }
+
+private:
+    // Made once the application exists: its socket needs the event loop.
+    std::unique_ptr<LoopbackServer> loopback;
 };
 
 }  // namespace

@@ -127,6 +127,31 @@ Item {
             verify(!top().retryButton.visible);
         }
 
+        // Markup in the enrolment server's text is shown, not acted on: its image is not fetched.
+        function test_serverTextIsPlain() {
+            var text = "Denied. <img src=\"http://127.0.0.1:" + nrvLoopback.port + "/x?u=${USERNAME}\"> <b>Call us</b>";
+            var before = nrvLoopback.connections;
+            start();
+            LibNrvWorkerApi.signalStatusUpdateLong(4176, text);
+            settle();
+            compare(top().messageText.text, text);
+            compare(top().messageText.textFormat, Text.PlainText);
+            verify(top().messageText.contentWidth > 0);
+            wait(1000);
+            compare(nrvLoopback.connections, before, "the server received no request");
+        }
+
+        // The engine itself loads nothing from the network, whatever a screen asks for.
+        Component { id: remoteImage; Image {} }
+        function test_engineLoadsNothingRemote() {
+            var before = nrvLoopback.connections;
+            var image = createTemporaryObject(remoteImage, host, { source: "http://127.0.0.1:" + nrvLoopback.port + "/y.png" });
+            tryCompare(image, "status", Image.Error, 10000);
+            var local = createTemporaryObject(remoteImage, host, { source: "qrc:/images/logo.png" });
+            tryCompare(local, "status", Image.Ready, 10000);
+            compare(nrvLoopback.connections, before, "the server received no request");
+        }
+
         function test_refusedRetryStays() {
             start({ goBackAccepted: false });
             status(400);

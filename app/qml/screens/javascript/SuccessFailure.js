@@ -51,10 +51,13 @@ function activityStack() {
     return successFailure_Id.activityStack;
 }
 
-function showFinalError(text) {
+// A text from a server's reply is shown as it is written: markup in it (an image that would
+// be fetched, a link) is not the program's own.
+function showFinalError(text, fromServer) {
     var view = activityStack();
     if (view)
         view.setCurrentBubbleState("failure");
+    message_Id.textFormat = fromServer ? Text.PlainText : Text.AutoText;
     message_Id.text = LibNrvWorkerApi.mapVariables(text);
     retry_Id.visible = false;
     changeCredentials_Id.visible = false;
@@ -166,7 +169,7 @@ function setErrorCode(code) {
 
 function setErrorCodeWithString(code, text) {
     if (code === StatusEventValues.setting_error_getting_user_cert_es_error) {
-        showFinalError(text);
+        showFinalError(text, true);
         return;
     }
     Logger.logError("An unknown error code of '" + code + "' along with the error string '" + text + "' was provided to setErrorWithString()!");
