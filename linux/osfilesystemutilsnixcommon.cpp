@@ -27,7 +27,7 @@ std::string OsFileSystemUtilsNixCommon::getHomeDirectory()
         logger->logError("Unable to extract the username from the user's home path!  Won't be able to filter it!");
     } else {
         logger->logDebug("Adding username from the OS to the list of filtered symbols.");
-        logger->banish(username, "<OSUsernameRemoved>");
+        logger->banishName(username, "<OSUsernameRemoved>");
     }
     return path;
 }

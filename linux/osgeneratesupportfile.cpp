@@ -1,5 +1,7 @@
 #include "linux/osgeneratesupportfile.h"
 
+#include <unistd.h>
+
 #include "linux/linuxversionhelper.h"
 #include "proxy/proxycontrols.h"
 #include "util/logger.h"
@@ -203,7 +205,10 @@ void OsGenerateSupportFile::gatherOsWirelessData()
 void OsGenerateSupportFile::gatherOsProcessData()
 {
     GenerateSupportFileBase::gatherOsProcessData();
-    writeToolBlock("--- Process information : ", "ps -xaf", "\t!!!! Unable to get the process information on this device!");
+    // The user's own processes only, with or without a terminal: other users' command lines may
+    // carry their secrets, and only this process's own secrets are known to the masking.
+    writeToolBlock("--- Process information : ", "ps xf -u " + std::to_string(geteuid()),
+                   "\t!!!! Unable to get the process information on this device!");
     emptyLines(2);
     writeToolBlock("--- Systemd information : ", "systemctl", "\t!!!! Unable to get systemd information on this device!");
 }

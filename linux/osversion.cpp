@@ -194,11 +194,11 @@ std::string OsVersion::getComputerName() {
     }
     if (!StringTools::stringIsEmpty(line)) {
         log()->logDebug("Adding computer name to filtered symbols.");
-        log()->banish(line, "[ComputerName]");
+        log()->banishName(line, "[ComputerName]");
         const std::vector<std::string> labels = StringTools::split(line, std::string("."));
         if (labels.size() >= 2) {
             log()->logDebug("Adding undecorated computer name to filtered symbols.");
-            log()->banish(labels[0], "[ComputerName]");
+            log()->banishName(labels[0], "[ComputerName]");
         }
     }
     return line;
@@ -318,7 +318,7 @@ std::string OsVersion::getCurrentUser() {
         }
         name = login;
     }
-    log()->banish(name, "[LoggedOnUser]");
+    log()->banishName(name, "[LoggedOnUser]");
     return name;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/stringtools.h"
+
 namespace nrv {
 
 namespace {
@@ -27,12 +29,24 @@ BanishedWords::BanishedWords() = default;
 
 void BanishedWords::addToBanished(std::string word, std::string marker)
 {
+    add(std::move(word), std::move(marker), false);
+}
+
+void BanishedWords::addNameToBanished(std::string word, std::string marker)
+{
+    add(std::move(word), std::move(marker), true);
+}
+
+void BanishedWords::add(std::string word, std::string marker, bool wholeNameOnly)
+{
     if (isIgnored(word)) {
         return;
     }
-    auto inserted = words.emplace(std::move(word), std::move(marker));
+    auto inserted = words.emplace(std::move(word), Entry{std::move(marker), wholeNameOnly});
     if (!inserted.second) {
-        return;  // the first marker for a word stays
+        // The first marker for a word stays; a word that is also a secret is masked everywhere.
+        inserted.first->second.wholeNameOnly = inserted.first->second.wholeNameOnly && wholeNameOnly;
+        return;
     }
     const auto* entry = &*inserted.first;
     // Longest first; equal lengths keep the byte-wise order of the map.
@@ -55,12 +69,13 @@ std::string BanishedWords::makeSafeForOutput(std::string line)
     std::vector<bool> claimed;
     for (const auto* entry : byLength) {
         const std::string& word = entry->first;
+        const bool wholeNameOnly = entry->second.wholeNameOnly;
         std::size_t position = line.find(word);
         while (position != std::string::npos) {
             bool free = claimed.empty() ||
                         std::none_of(claimed.begin() + position, claimed.begin() + position + word.size(),
                                      [](bool taken) { return taken; });
-            if (!free) {
+            if (!free || (wholeNameOnly && !StringTools::standsAsWholeName(line, position, word.size()))) {
                 position = line.find(word, position + 1);
                 continue;
             }
@@ -68,7 +83,7 @@ std::string BanishedWords::makeSafeForOutput(std::string line)
                 claimed.assign(line.size(), false);
             }
             std::fill(claimed.begin() + position, claimed.begin() + position + word.size(), true);
-            matches.push_back({position, word.size(), &entry->second});
+            matches.push_back({position, word.size(), &entry->second.marker});
             position = line.find(word, position + word.size());
         }
     }

@@ -15,6 +15,10 @@ public:
 
     // Ignores "", " ", ".", "!" and ","; the first marker registered for a word stays.
     void addToBanished(std::string word, std::string marker);
+    // The same for a name (of a user or a computer), masked only where it stands as a whole name
+    // (StringTools::standsAsWholeName): its letters inside other words stay. A word registered
+    // both ways is masked everywhere.
+    void addNameToBanished(std::string word, std::string marker);
 
     // Replaces every registered word in the line by its marker. Where words
     // overlap the longest one wins, and text put in by a marker is never
@@ -29,9 +33,15 @@ public:
     std::size_t size() const;
 
 private:
-    std::map<std::string, std::string> words;  // byte-wise ordered word -> marker
+    struct Entry {
+        std::string marker;
+        bool wholeNameOnly;
+    };
+    void add(std::string word, std::string marker, bool wholeNameOnly);
+
+    std::map<std::string, Entry> words;  // byte-wise ordered
     // The same entries, longest word first, so overlapping matches go to the longer word.
-    std::vector<const std::pair<const std::string, std::string>*> byLength;
+    std::vector<const std::pair<const std::string, Entry>*> byLength;
 };
 
 }  // namespace nrv

@@ -298,21 +298,33 @@ std::vector<std::string> Logger::getLogLines()
 
 void Logger::banish(std::string word, std::string marker)
 {
+    banishForms(word, marker, false);
+}
+
+void Logger::banishName(std::string name, std::string marker)
+{
+    banishForms(name, marker, true);
+}
+
+void Logger::banishForms(const std::string& word, const std::string& marker, bool wholeNameOnly)
+{
     // Encoded before the lock is taken: the conversion may log its own failure.
     // The program's own encoding escapes more than anyone else's, so the
     // standard form others echo back (in either case of hex) is masked too.
-    std::string encoded = UrlEncoding::encode(word);
-    std::string standardUpper = UrlEncoding::encodeStandard(word, false);
-    std::string standardLower = UrlEncoding::encodeStandard(word, true);
+    const std::string forms[] = {word, UrlEncoding::encode(word), UrlEncoding::encodeStandard(word, false),
+                                 UrlEncoding::encodeStandard(word, true)};
     LockHold hold(*mutex, nullptr);
     if (hold.failed()) {
         ConsoleOutput::errorOut("Unable to lock the mutex needed to banish words from the logger!!");
         return;
     }
-    banishedWords.addToBanished(word, marker);
-    banishedWords.addToBanished(encoded, marker);
-    banishedWords.addToBanished(standardUpper, marker);
-    banishedWords.addToBanished(standardLower, marker);
+    for (const std::string& form : forms) {
+        if (wholeNameOnly) {
+            banishedWords.addNameToBanished(form, marker);
+        } else {
+            banishedWords.addToBanished(form, marker);
+        }
+    }
 }
 
 std::string Logger::maskSensitive(std::string text)

@@ -68,6 +68,9 @@ public:
 
     // Masks word (and its URL-encoded form) by marker in every later line.
     void banish(std::string word, std::string marker);
+    // The same for an identity name (the user's, the computer's), masked only where it stands as a
+    // whole name: a short name must not garble the words that hold its letters.
+    void banishName(std::string name, std::string marker);
     // The text with every banished word masked, as a log line would carry it. For text that
     // leaves the process by another road than the log (the support file).
     std::string maskSensitive(std::string text);
@@ -95,6 +98,7 @@ private:
     // Writes one finished line to the file or the prebuffer and forwards it.
     void emitLocked(unsigned char level, const std::string& finished);
     std::string formatStartup(const char* format);
+    void banishForms(const std::string& word, const std::string& marker, bool wholeNameOnly);
 
     FILE* logFile = nullptr;
     BanishedWords banishedWords;

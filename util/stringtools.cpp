@@ -156,6 +156,35 @@ bool StringTools::containsAnyOf(std::string text, std::string characters) {
     return false;
 }
 
+bool StringTools::isNameCharacter(char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isNumeric(c) || c == '.' || c == '_' || c == '-' ||
+           byte >= 0x80;
+}
+
+bool StringTools::standsAsWholeName(const std::string& text, std::size_t position, std::size_t length) {
+    if (position > text.size() || length > text.size() - position) return false;
+    // The character that a "%XX" escape starting at start encodes; -1 when there is none.
+    auto escaped = [&text](std::size_t start) {
+        if (start + 2 >= text.size() || text[start] != '%') return -1;
+        const int high = hexDigitValue(text[start + 1]);
+        const int low = hexDigitValue(text[start + 2]);
+        return high < 0 || low < 0 ? -1 : high * 16 + low;
+    };
+    if (position > 0) {
+        const int before = position >= 3 ? escaped(position - 3) : -1;
+        if (before >= 0 ? isNameCharacter(static_cast<char>(before)) : isNameCharacter(text[position - 1])) {
+            return false;
+        }
+    }
+    const std::size_t end = position + length;
+    if (end < text.size()) {
+        const int after = escaped(end);
+        if (after >= 0 ? isNameCharacter(static_cast<char>(after)) : isNameCharacter(text[end])) return false;
+    }
+    return true;
+}
+
 std::string StringTools::stringToLower(std::string text) {
     for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     return text;

@@ -42,6 +42,13 @@ public:
                                        bool caseInsensitive = false);
     static bool containsAnyOf(std::string text, std::string characters);
 
+    // Names (of users and computers) are made of letters, digits, ".", "_" and "-"; the bytes of
+    // a non-ASCII letter count as name characters too.
+    static bool isNameCharacter(char c);
+    // True when the length bytes at position stand as a whole name: the text on either side
+    // (a "%XX" escape counting as the character it encodes) cannot be part of a name.
+    static bool standsAsWholeName(const std::string& text, std::size_t position, std::size_t length);
+
     // Case, byte by byte through the C library.
     static std::string stringToLower(std::string text);
     static std::string stringToUpper(std::string text);

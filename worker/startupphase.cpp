@@ -335,6 +335,14 @@ bool StartupPhase::downloadConfigurationFile()
         runtimeData->setConfigurationFilePath(previousPath);
         return false;
     }
+    // The checksum is made with a key every copy of the program holds: it tells damage from a
+    // whole file, never who wrote it. Only the transport can, and a URL without "https://" goes
+    // out as plain HTTP.
+    if (!StringTools::startsWith(StringTools::stringToLower(downloadUrl), "https://")) {
+        log()->logWarning("The configuration was fetched over plain HTTP: anyone on the network path can read or "
+                          "replace it, and its checksum does not prove who wrote it.  Configurations should be "
+                          "served over HTTPS only.");
+    }
     return true;
 }
 

@@ -380,6 +380,34 @@ TEST_F(LoggerTest, MaskingCoversTheStandardEncodingInEitherCase)
     }
 }
 
+TEST_F(LoggerTest, NamesAreMaskedAsWholeNamesOnly)
+{
+    open();
+    logger->banishName("ed", "[User]");
+    logger->banishName("j.doe", "[User]");
+    logger->banishName("li", "[Host]");
+    logger->banish("li", "[Secret]");  // also a secret: masked everywhere, under the first marker
+    logger->banish("pass", "[Removed]");
+
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"failed and wired on org.freedesktop", "failed and wired on org.freedesktop"},
+        {"/home/ed/ ed@host user ed", "/home/[User]/ [User]@host user [User]"},
+        {"%2Fhome%2Fed%2F and %2Fhome%2Fj%2Edoe%2F", "%2Fhome%2F[User]%2F and %2Fhome%2F[User]%2F"},
+        {"j.doe j.doex", "[User] j.doex"},
+        {"Linux client", "Linux c[Host]ent"},
+        {"passed ed's password", "[Removed]ed [User]'s [Removed]word"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        logger->logInfo(c.in);
+        EXPECT_EQ(fileLines().back(), c.want);
+    }
+}
+
 TEST_F(LoggerTest, UrlsLoseTheirUserNameAndPassword)
 {
     open();

@@ -145,6 +145,27 @@ TEST(StringToolsTest, ContainsAnyOf) {
     EXPECT_FALSE(S::containsAnyOf("   ", " "));
 }
 
+TEST(StringToolsTest, WholeNames) {
+    // The name is always "ed" at the given position of the text.
+    struct Case { std::string text; std::size_t at; bool whole; };
+    const Case cases[] = {
+        {"ed", 0, true}, {"/home/ed/", 6, true}, {"ed@host", 0, true}, {"user ed", 5, true}, {"(ed)", 1, true},
+        {"'ed',", 1, true}, {"ed%40host", 0, true}, {"%2Fhome%2Fed%2F", 10, true}, {"%2fed", 3, true},
+        {"x%ed", 2, true}, {"100%ed", 4, true},
+        {"failed", 4, false}, {"edward", 0, false}, {"ed.smith", 0, false}, {"j.ed", 2, false},
+        {"ed_b", 0, false}, {"b-ed", 2, false}, {"ed2", 0, false}, {"2ed", 1, false},
+        {bytes({0xC3, 0xA9}) + "ed", 2, false},  // after an é
+        {"ed%2Esmith", 0, false}, {"j%2Eed", 4, false}, {"%5Fed", 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(c.text.compare(c.at, 2, "ed"), 0);
+        EXPECT_EQ(S::standsAsWholeName(c.text, c.at, 2), c.whole);
+    }
+    EXPECT_FALSE(S::standsAsWholeName("ed", 1, 2));  // past the end
+    EXPECT_FALSE(S::standsAsWholeName("ed", 3, 0));
+}
+
 TEST(StringToolsTest, Case) {
     EXPECT_EQ(S::stringToUpper("aBc1-z"), "ABC1-Z");
     EXPECT_EQ(S::stringToLower("aBc1-Z"), "abc1-z");

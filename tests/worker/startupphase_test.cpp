@@ -30,6 +30,10 @@ using nrvtest::ScratchDir;
 
 using LoopbackServer = nrvtest::DirectoryServer;
 
+const char* const kPlainHttpWarning =
+    "<WARNING> The configuration was fetched over plain HTTP: anyone on the network path can read or replace it, "
+    "and its checksum does not prove who wrote it.  Configurations should be served over HTTPS only.";
+
 std::string obfuscate(const std::string& plain)
 {
     nrv::Encoder encoder;
@@ -96,6 +100,9 @@ TEST_F(StartupPhaseTest, ADownloadGoesIntoAPrivateDirectoryOfTheRun)
     ASSERT_EQ(stat(directory.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, getuid());
+
+    // The checksum is no signature: a configuration that crossed the network unprotected says so.
+    EXPECT_TRUE(callbacks.logged(kPlainHttpWarning));
 
     // The directory goes with the session.
     LibNrvWorker::destroy();
@@ -197,6 +204,7 @@ TEST_F(StartupPhaseTest, AnNrvUrlWithItsQueryRunsThroughAndKeepsTheSecretsOutOfT
     EXPECT_TRUE(worker->phaseIs(900));
     EXPECT_EQ(worker->getEnrollmentGuid(), guid);
     EXPECT_EQ(worker->getAuthorizationToken(), token);
+    EXPECT_TRUE(callbacks.logged(kPlainHttpWarning));
 
     std::string log = nrvtest::readFile(logPath);
     EXPECT_EQ(log.find("hidden"), std::string::npos) << log;
@@ -243,6 +251,7 @@ TEST_F(StartupPhaseTest, StartupLogsTheMachineAndGathersTheInterfaces)
     EXPECT_TRUE(callbacks.logged("The configuration file was located via the provided path, and can be found at : " +
                                  workingDirectory.file("network_config.xml")));
     EXPECT_EQ(nrv::linuxdouble::machine().findInterfacesCalls, 1);
+    EXPECT_FALSE(callbacks.logged("plain HTTP"));
 }
 
 // ---- the Linux configuration object's start-up answers ----------------------
