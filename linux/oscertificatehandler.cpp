@@ -294,7 +294,7 @@ bool OsCertificateHandler::convertPkeyToPem(evp_pkey_st* key, std::string& pem)
     } else {
         pem = text;
         if (mRuntime != nullptr) {
-            mRuntime->setPassword(password);
+            mRuntime->setUserPrivateKeyPassword(password);
         }
     }
     OPENSSL_cleanse(&password[0], password.size());

@@ -603,14 +603,17 @@ bool OsConfiguration::create8021XConfiguration(NetworkManagerConfiguration* conf
         setUserCredentials();
         break;
     }
-    case kEapTls:
+    case kEapTls: {
         eapMethods.push_back("tls");
-        if (StringTools::stringIsEmpty(password)) {
+        // The enrolled key's own password: the user's password is never the key's.
+        const std::string keyPassword = mRuntime->getUserPrivateKeyPassword();
+        if (StringTools::stringIsEmpty(keyPassword)) {
             logger->logError("No private key password was available when using EAP-TLS!");
             return false;
         }
-        group->setPrivateKeyPassword(password);
+        group->setPrivateKeyPassword(keyPassword);
         break;
+    }
     case kEapTtls:
     case kEapTtlsAlternate:
         eapMethods.push_back("ttls");

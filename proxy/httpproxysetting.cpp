@@ -119,18 +119,21 @@ bool HttpProxySetting::fixNoProxyConfigured() { return mControls.setProxyType(PR
 bool HttpProxySetting::fixAutodetectProxyConfigured() { return mControls.setProxyType(PROXY_TYPE_AUTODETECT); }
 
 bool HttpProxySetting::fixManualProxyConfigured() {
-    if (!mControls.setProxyType(PROXY_TYPE_MANUAL)) return false;
+    // A value that cannot be applied changes nothing: a manual type without its server would cut
+    // the desktop off.
     std::string host;
     int port = 0;
     if (!splitServer(additionalValue(), host, port)) {
         log()->logError("The 'additional value' for the HTTP proxy setting was invalid!");
         return false;
     }
-    return mControls.setProxyServerAddress(host) && mControls.setProxyPort(port);
+    return mControls.changeEachStore({ProxyControls::typeStep(PROXY_TYPE_MANUAL),
+                                      ProxyControls::serverAddressStep(host), ProxyControls::portStep(port)});
 }
 
 bool HttpProxySetting::fixAutomaticProxyWithUrlConfigured() {
-    return mControls.setProxyType(PROXY_TYPE_AUTOMATIC_URL) && mControls.setAutomaticProxyUrl(additionalValue());
+    return mControls.changeEachStore(
+        {ProxyControls::typeStep(PROXY_TYPE_AUTOMATIC_URL), ProxyControls::automaticUrlStep(additionalValue())});
 }
 
 }  // namespace nrv

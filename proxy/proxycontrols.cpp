@@ -1,5 +1,7 @@
 #include "proxy/proxycontrols.h"
 
+#include <utility>
+
 #include "proxy/dconfproxysettings.h"
 #include "proxy/firefoxproxysettings.h"
 #include "proxy/gconfproxysettings.h"
@@ -43,7 +45,27 @@ ProxyControls::ProxyControls(RuntimeData* runtimeData, std::vector<std::unique_p
 
 ProxyControls::~ProxyControls() = default;
 
-bool ProxyControls::changeAll(const char* failedText, const std::function<bool(ProxySettingsBase&)>& change) {
+ProxyControls::Step ProxyControls::typeStep(int type) {
+    return {"Failed to set the HTTP proxy type with the handler for '",
+            [type](ProxySettingsBase& s) { return s.setProxyType(type); }};
+}
+
+ProxyControls::Step ProxyControls::serverAddressStep(std::string address) {
+    return {"Failed to set the HTTP proxy server address with the handler for '",
+            [address](ProxySettingsBase& s) { return s.setProxyServerAddress(address); }};
+}
+
+ProxyControls::Step ProxyControls::portStep(int port) {
+    return {"Failed to set the HTTP proxy port with the handler for '",
+            [port](ProxySettingsBase& s) { return s.setProxyPort(port); }};
+}
+
+ProxyControls::Step ProxyControls::automaticUrlStep(std::string url) {
+    return {"Failed to set the HTTP proxy URL with the handler for '",
+            [url](ProxySettingsBase& s) { return s.setAutomaticProxyUrl(url); }};
+}
+
+bool ProxyControls::changeEachStore(const std::vector<Step>& steps) {
     bool result = true;
     for (std::size_t i = 0; i < mStores.size(); ++i) {
         ProxySettingsBase* store = mStores[i].get();
@@ -51,16 +73,26 @@ bool ProxyControls::changeAll(const char* failedText, const std::function<bool(P
             log()->logError(nullStoreLine(i));
             return true;
         }
-        if (!store->isAvailable() || change(*store)) continue;
-        const std::string line = failedText + store->name() + "'.";
-        if (store->isCritical()) {
-            log()->logError(line);
-            result = false;
-        } else {
-            log()->logWarning(line);
+        if (!store->isAvailable()) continue;
+        // Store by store: one store's refusal must not leave the others half-changed (a manual
+        // type without its server).
+        for (const Step& step : steps) {
+            if (step.apply(*store)) continue;
+            const std::string line = step.failedText + store->name() + "'.";
+            if (store->isCritical()) {
+                log()->logError(line);
+                result = false;
+            } else {
+                log()->logWarning(line);
+            }
+            break;
         }
     }
     return result;
+}
+
+bool ProxyControls::changeAll(const char* failedText, const std::function<bool(ProxySettingsBase&)>& change) {
+    return changeEachStore({{failedText, change}});
 }
 
 template <typename T>
@@ -84,15 +116,9 @@ bool ProxyControls::getAll(const char* failedText, std::vector<T>& out,
     return true;
 }
 
-bool ProxyControls::setProxyType(int type) {
-    return changeAll("Failed to set the HTTP proxy type with the handler for '",
-                     [&](ProxySettingsBase& s) { return s.setProxyType(type); });
-}
+bool ProxyControls::setProxyType(int type) { return changeEachStore({typeStep(type)}); }
 
-bool ProxyControls::setProxyPort(int port) {
-    return changeAll("Failed to set the HTTP proxy port with the handler for '",
-                     [&](ProxySettingsBase& s) { return s.setProxyPort(port); });
-}
+bool ProxyControls::setProxyPort(int port) { return changeEachStore({portStep(port)}); }
 
 bool ProxyControls::resetProxyPort() {
     return changeAll("Failed to reset the HTTP proxy port with the handler for '",
@@ -100,8 +126,7 @@ bool ProxyControls::resetProxyPort() {
 }
 
 bool ProxyControls::setProxyServerAddress(std::string address) {
-    return changeAll("Failed to set the HTTP proxy server address with the handler for '",
-                     [&](ProxySettingsBase& s) { return s.setProxyServerAddress(address); });
+    return changeEachStore({serverAddressStep(std::move(address))});
 }
 
 bool ProxyControls::resetProxyServerAddress() {
@@ -110,8 +135,7 @@ bool ProxyControls::resetProxyServerAddress() {
 }
 
 bool ProxyControls::setAutomaticProxyUrl(std::string url) {
-    return changeAll("Failed to set the HTTP proxy URL with the handler for '",
-                     [&](ProxySettingsBase& s) { return s.setAutomaticProxyUrl(url); });
+    return changeEachStore({automaticUrlStep(std::move(url))});
 }
 
 bool ProxyControls::resetAutomaticProxyUrl() {

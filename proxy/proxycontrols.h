@@ -17,6 +17,17 @@ class RuntimeData;
 // answers one entry per present store, in store order, and stops at the first store that fails.
 class ProxyControls {
 public:
+    // One step of a change: what it does to a store, and the text its refusal is logged with
+    // (the store's name and "'." follow).
+    struct Step {
+        const char* failedText;
+        std::function<bool(ProxySettingsBase&)> apply;
+    };
+    static Step typeStep(int type);
+    static Step serverAddressStep(std::string address);
+    static Step portStep(int port);
+    static Step automaticUrlStep(std::string url);
+
     explicit ProxyControls(RuntimeData* runtimeData);
     // For tests and callers that bring their own stores.
     ProxyControls(RuntimeData* runtimeData, std::vector<std::unique_ptr<ProxySettingsBase>> stores);
@@ -24,6 +35,11 @@ public:
 
     ProxyControls(const ProxyControls&) = delete;
     ProxyControls& operator=(const ProxyControls&) = delete;
+
+    // Gives every present store the whole change, its steps in the order given. A store that
+    // refuses a step gets none of the later ones and its refusal is logged; every other store
+    // still gets every step. False when a store refused.
+    bool changeEachStore(const std::vector<Step>& steps);
 
     bool setProxyType(int type);
     bool setProxyPort(int port);

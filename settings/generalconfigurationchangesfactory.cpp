@@ -96,6 +96,8 @@ GeneralConfigurationChangesFactory::GeneralConfigurationChangesFactory(RuntimeDa
 
 void GeneralConfigurationChangesFactory::buildConfigurationChanges()
 {
+    // A rebuild replaces the list: each change is shown once.
+    configurationChanges.clear();
     ProfileElement* profile = runtimeData != nullptr ? runtimeData->getSelectedProfile() : nullptr;
     if (profile == nullptr) {
         Logger::getInstance()->logError("Either the run time data, or the selected network profile pointer is NULL!  "

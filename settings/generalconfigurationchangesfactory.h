@@ -17,6 +17,7 @@ class GeneralConfigurationChangesFactory : public GeneralConfigurationChanges {
 public:
     explicit GeneralConfigurationChangesFactory(RuntimeData* runtimeData);
 
+    // Fills the list afresh from the selected profile (what was listed before is dropped).
     void buildConfigurationChanges();
     void processSection(SectionElement* section);
     void processSettingElement(SettingElement* setting);

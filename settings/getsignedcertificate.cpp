@@ -53,24 +53,15 @@ GetSignedCertificate::GetSignedCertificate(RuntimeData* runtime, SettingElement*
                   runtime != nullptr ? runtime->getAppVersion() : std::string()),
       certificateHandler(runtime)
 {
-    takeUserCredentials();
 }
 
 GetSignedCertificate::~GetSignedCertificate() = default;
-
-void GetSignedCertificate::takeUserCredentials()
-{
-    if (mRuntime != nullptr) {
-        userName = mRuntime->getUsername();
-        userPassword = mRuntime->getPassword();
-    }
-}
 
 void GetSignedCertificate::forgetRequest()
 {
     received = ReceivedCertificate();
     if (mRuntime != nullptr) {
-        mRuntime->setPassword(userPassword);
+        mRuntime->setUserPrivateKeyPassword(std::string());
         mRuntime->setUserPrivateKey(nullptr);
         mRuntime->setUserOpenSslPrivateKey(nullptr);
     }
@@ -138,7 +129,6 @@ int GetSignedCertificate::requestCertificate(std::string keySizeText)
         return ERROR_INVALID_INTERNAL_STATE;
     }
     received = ReceivedCertificate();
-    takeUserCredentials();
     if (StringTools::stringIsEmpty(mSetting->mUnenforcedValue)) {
         log()->logError("The processed URL needed to request a certificate came back empty!");
         return SETTING_ERROR_GETTING_USER_CERT_GENERAL_FAILURE;
@@ -226,6 +216,7 @@ std::string GetSignedCertificate::processPostData(std::string postTemplate, std:
                               "string was empty in GetSignedCertificate::processPostData()!";
     // The password is a form value like any other: unencoded, an "&", "=" or "+" in it would cut
     // or add form fields.
+    const std::string userPassword = mRuntime != nullptr ? mRuntime->getPassword() : std::string();
     const Step steps[] = {
         {"${CSR}", csr,
          "After replacing the CSR variable, our post data string was empty in "
@@ -255,6 +246,8 @@ std::string GetSignedCertificate::internalRequestCertificate(std::string url, st
 {
     NetworkElement* configuration = mRuntime != nullptr ? mRuntime->getConfigurationData() : nullptr;
     const bool ignoreCertificateErrors = configuration != nullptr && !configuration->mEnforceHttpsScv;
+    const std::string userName = mRuntime != nullptr ? mRuntime->getUsername() : std::string();
+    const std::string userPassword = mRuntime != nullptr ? mRuntime->getPassword() : std::string();
     return httpHandler.getWebPage(url, postData, userName, userPassword, ignoreCertificateErrors, "");
 }
 

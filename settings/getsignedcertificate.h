@@ -55,17 +55,12 @@ private:
         std::string chain;
     };
 
-    // The user's own credentials, taken before the request's key password replaces the password in
-    // the session: they, not the key password, go to the enrolment server.
-    void takeUserCredentials();
-    // Puts the session back as it was before the request: the user's password, no key.
+    // Puts the session back as it was before the request: no key, no key password.
     void forgetRequest();
 
     OsHttpHandler httpHandler;
     OsCertificateHandler certificateHandler;
     ReceivedCertificate received;
-    std::string userName;
-    std::string userPassword;
 };
 
 }  // namespace nrv

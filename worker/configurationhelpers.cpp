@@ -87,9 +87,9 @@ bool ConfigurationHelpers::versionMajorMinorOnlyMatch(std::string conditionOpera
         return versionNumbers(*running) == versionNumbers(*condition);
     }
     if (operatorIs(conditionOperator, kOperatorGe)) {
-        // A condition version that cannot be read would lie below every running version and so
-        // match every machine: it matches none.
-        if (!running->dataValuesAreReadyToCompare() || !condition->dataValuesAreReadyToCompare()) {
+        // A condition version that cannot be read keeps its numbers at -1 and so lies below every
+        // running version that can: configurations rely on GE matching those machines.
+        if (!running->dataValuesAreReadyToCompare()) {
             return false;
         }
         return versionNumbers(*running) >= versionNumbers(*condition);
@@ -123,8 +123,8 @@ bool ConfigurationHelpers::conditionVersionMatches(ConditionElement* condition, 
         return versionNumbers(live) == versionNumbers(wanted);
     }
     if (operatorIs(condition->mOperator, kOperatorGe)) {
-        // As above: an unreadable condition version matches no machine.
-        if (!live.dataValuesAreReadyToCompare() || !wanted.dataValuesAreReadyToCompare()) {
+        // As above: an unreadable condition version matches every machine whose version parses.
+        if (!live.dataValuesAreReadyToCompare()) {
             return false;
         }
         return versionNumbers(live) >= versionNumbers(wanted);

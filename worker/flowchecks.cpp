@@ -41,8 +41,11 @@ bool FlowChecks::promptForCredentials()
 
 bool FlowChecks::isUsingTls()
 {
+    // The profile is built with the first method of a ";"-separated list. Only EAP-TLS itself
+    // counts: TTLS and PEAP carry a password that the user may change after a failed connect.
     std::string method = eapMethod(runtimeData);
-    return method == "3" || StringTools::findNextStringMatch(method, "TLS", 0, true) != std::string::npos;
+    method = method.substr(0, method.find(';'));
+    return method == "3" || StringTools::stringToLower(method) == "tls";
 }
 
 bool FlowChecks::isUsingEap()

@@ -172,9 +172,8 @@ std::unique_ptr<GeneralConfigurationChangesFactory> LibNrvWorker::getDeviceChang
         log_warning("Attempted to gather the device changes information when it isn't available!");
         return nullptr;
     }
-    auto changes = std::make_unique<GeneralConfigurationChangesFactory>(&runtimeData);
-    changes->buildConfigurationChanges();
-    return changes;
+    // The factory fills its list as it is made.
+    return std::make_unique<GeneralConfigurationChangesFactory>(&runtimeData);
 }
 
 InterfaceData LibNrvWorker::getSelectedInterface()

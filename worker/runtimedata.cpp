@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -28,6 +30,15 @@ namespace {
 const char* const kEnrollmentGuidMarker = "[EnrollmentGuid]";
 const char* const kAuthorizationTokenMarker = "[AuthorizationToken]";
 const char* const kDpskMarker = "[DPSK]";
+
+// Overwrites a secret before its memory is given back.
+void wipe(std::string& secret)
+{
+    if (!secret.empty()) {
+        OPENSSL_cleanse(&secret[0], secret.size());
+    }
+    secret.clear();
+}
 
 // Removes the run's private download directory with the files in it. Only
 // entries that are not directories are unlinked, and links are never followed.
@@ -72,6 +83,7 @@ RuntimeData::~RuntimeData()
     }
     delete dpsk;
     dpsk = nullptr;
+    wipe(userPrivateKeyPassword);
     std::free(userPrivateKey);
     userPrivateKey = nullptr;
     setUserOpenSslPrivateKey(nullptr);
@@ -359,6 +371,34 @@ std::string RuntimeData::getSuggestedCertName()
     return suggestedCertName;
 }
 
+void RuntimeData::setUserPrivateKeyPassword(std::string value)
+{
+    wipe(userPrivateKeyPassword);
+    userPrivateKeyPassword = value;
+}
+
+std::string RuntimeData::getUserPrivateKeyPassword()
+{
+    return userPrivateKeyPassword;
+}
+
+void RuntimeData::forgetEnrolment()
+{
+    if (!StringTools::stringIsEmpty(pemFormattedUserCert) || userPrivateKey != nullptr) {
+        Logger::getInstance()->logDebug("Forgetting the client certificate enrolled for the network before.");
+    }
+    pemFormattedUserCert.clear();
+    userCertIdentity.clear();
+    userCertThumbprint.clear();
+    userCertChain.clear();
+    userCertInstallPath.clear();
+    userPrivateKeyInstallPath.clear();
+    installToMachineStore = false;
+    setUserPrivateKeyPassword(std::string());
+    setUserPrivateKey(nullptr);
+    setUserOpenSslPrivateKey(nullptr);
+}
+
 void RuntimeData::setConfigurationFilePath(std::string path)
 {
     configurationFilePath = path;
@@ -514,7 +554,7 @@ void RuntimeData::setConfigurationData(NetworkElement* root)
         // old tree: keep it alive, and make the next network selection start
         // from nothing.
         supersededConfigurations.push_back(configurationData);
-        selectedNetworkItem = nullptr;
+        setSelectedNetworkItem(nullptr);
         selectedProfile = nullptr;
     }
     configurationData = root;
@@ -527,6 +567,11 @@ NetworkElement* RuntimeData::getConfigurationData()
 
 void RuntimeData::setSelectedNetworkItem(NetworkItemElement* item)
 {
+    // A client certificate enrolled for one network must never reach another network's profile
+    // (whose authentication would then fail).
+    if (item != selectedNetworkItem) {
+        forgetEnrolment();
+    }
     selectedNetworkItem = item;
 }
 

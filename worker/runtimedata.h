@@ -85,6 +85,14 @@ public:
     std::string getUserPrivateKeyInstallPath();
     void setSuggestedCertName(std::string name);
     std::string getSuggestedCertName();
+    // The password the enrolled private key is encrypted with: a slot of its own, since the
+    // user's password still serves every profile that is not EAP-TLS.
+    void setUserPrivateKeyPassword(std::string password);
+    std::string getUserPrivateKeyPassword();
+    // Forgets everything an enrolment stored (certificate, chain, identity, thumbprint, key, key
+    // password, installed paths, store choice): it belongs to the network it was made for. The
+    // installed files stay, since that network's profile names them.
+    void forgetEnrolment();
 
     // Platform objects, made on first use and owned here; never null.
     OsVersionBase* getOsVersionObject();
@@ -134,6 +142,7 @@ public:
     // item and profile are cleared with the replacement.
     void setConfigurationData(NetworkElement* root);
     NetworkElement* getConfigurationData();  // null before parsing
+    // Selecting another network item, or none, forgets the enrolment of the one before.
     void setSelectedNetworkItem(NetworkItemElement* item);
     NetworkItemElement* getSelectedNetworkItem();
     void setSelectedProfile(ProfileElement* profile);
@@ -201,6 +210,7 @@ private:
     std::string userCertInstallPath;
     std::string userPrivateKeyInstallPath;
     std::string suggestedCertName;
+    std::string userPrivateKeyPassword;
     std::string configurationFilePath;
     NetworkInterfaceData* selectedInterface = nullptr;  // owned copy
     OsVersionData* osVersionData = nullptr;             // owned

@@ -56,7 +56,8 @@ TEST_F(Commit, EveryWifiSecurityKindIsStoredAsWritten) {
             store(40013, "", eap);
             configuration->getProfileSettings()->setRootCaPath(bedValue("NMTB_CA_CERT"));
         }
-        runtime.setPassword(eap == "TLS" ? bedValue("NMTB_CLIENT_KEY_PASSWORD") : "wifi-secret-pw");
+        runtime.setPassword("wifi-secret-pw");
+        runtime.setUserPrivateKeyPassword(eap == "TLS" ? bedValue("NMTB_CLIENT_KEY_PASSWORD") : "");
         runtime.setUserCertInstallPath(eap == "TLS" ? bedValue("NMTB_CLIENT_CERT") : "");
         runtime.setUserPrivateKeyInstallPath(eap == "TLS" ? bedValue("NMTB_CLIENT_KEY") : "");
         log.mark();
@@ -75,7 +76,9 @@ TEST_F(Commit, EveryWifiSecurityKindIsStoredAsWritten) {
         Variant* methods = storedValue(path, "802-1x", "eap");
         EXPECT_EQ(methods != nullptr ? methods->getFromArrayIndex(0)->getString() : "<none>", c.eapStored);
         if (c.secretGroup != nullptr) {
-            const std::string expected = c.key != nullptr ? c.key : runtime.getPassword();
+            const std::string expected = c.key != nullptr ? c.key
+                                         : eap == "TLS"    ? runtime.getUserPrivateKeyPassword()
+                                                           : runtime.getPassword();
             EXPECT_EQ(storedText(path, c.secretGroup, c.secretKey, true), expected);
             EXPECT_FALSE(log.contains(expected)) << "a secret reached the log";
         }

@@ -47,6 +47,7 @@ protected:
             runtime.setUserCertIdentity(bedValue("NMTB_EAP_IDENTITY"));
             runtime.setUserCertInstallPath(bedValue("NMTB_CLIENT_CERT"));
             runtime.setUserPrivateKeyInstallPath(bedValue("NMTB_CLIENT_KEY"));
+            runtime.setUserPrivateKeyPassword(password);
         } else {
             runtime.setUsername(bedValue("NMTB_EAP_IDENTITY"));
         }

@@ -1,7 +1,7 @@
 // Wired EAP-TLS on the 802.1X test bed with the wizard's own certificate material: the bed's CA
 // installed by the CA-certificate setting, a client certificate enrolled from a loopback enrolment
 // server that signs with the bed's CA, the profile committed to the real NetworkManager and
-// brought up against the real authenticator.
+// brought up against the real authenticator; then a PEAP network configured after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "config/settingelement.h"
 #include "linux/installcacertificatesetting.h"
 #include "config/networkelement.h"
+#include "config/networkitemelement.h"
 #include "linux/systempaths.h"
 #include "linux/profilesettings.h"
 #include "settings/getsignedcertificate.h"
@@ -24,7 +25,7 @@ namespace {
 
 class EapTls : public BedSession {};
 
-TEST_F(EapTls, EnrolledCertificateAndInstalledCaAuthenticate)
+TEST_F(EapTls, EnrolledCertificateAuthenticatesAndTheNextNetworkUsesTheUsersOwnPassword)
 {
     const std::string bedCa = bedValue("NMTB_CA_CERT");
     const std::string bedCaKey = bedCa.substr(0, bedCa.rfind('/') + 1) + "ca.key";
@@ -32,6 +33,8 @@ TEST_F(EapTls, EnrolledCertificateAndInstalledCaAuthenticate)
     select(INTERFACE_TYPE_WIRED);
     configuration->startNewNetworkConfiguration();
     runtime.setUsername(bedValue("NMTB_EAP_IDENTITY"));
+    // The user's own password, typed before the enrolment: it must still serve a PEAP network after it.
+    runtime.setPassword(bedValue("NMTB_EAP_PASSWORD"));
     // The first stored value makes the profile store that the CA setting records into.
     store(40013, "", "TLS");
     ASSERT_NE(configuration->getProfileSettings(), nullptr);
@@ -85,6 +88,29 @@ TEST_F(EapTls, EnrolledCertificateAndInstalledCaAuthenticate)
 
     runCommand("nmcli connection down uuid " + shellWord(uuid));
     removeProfile(path);
+
+    // The next network is PEAP: it is built with the user's own credentials and nothing of the
+    // enrolment, and authenticates with the user's password.
+    nrv::NetworkItemElement staff;
+    staff.mName = "Staff Net";
+    runtime.setSelectedNetworkItem(&staff);
+    configuration->startNewNetworkConfiguration();
+    store(40013, "", "PEAP");
+    store(40042, "MSCHAPV2", "");
+    configuration->getProfileSettings()->setRootCaPath(bedValue("NMTB_CA_CERT"));
+    log.mark();
+    ASSERT_EQ(configuration->commit(), 0) << log.dump();
+    const std::string peapPath = configuration->getFinalConfigurationPath();
+    EXPECT_EQ(storedValue(peapPath, "802-1x", "client-cert"), nullptr);
+    EXPECT_EQ(storedValue(peapPath, "802-1x", "private-key"), nullptr);
+    EXPECT_EQ(storedText(peapPath, "802-1x", "identity"), bedValue("NMTB_EAP_IDENTITY"));
+    EXPECT_EQ(storedText(peapPath, "802-1x", "password", true), bedValue("NMTB_EAP_PASSWORD"));
+    const std::string peapUuid = storedText(peapPath, "connection", "uuid");
+    const CommandResult peapUp = runCommand("nmcli --wait 60 connection up uuid " + shellWord(peapUuid));
+    EXPECT_EQ(peapUp.status, 0) << peapUp.output << "\n" << readFile(bedValue("NMTB_HOSTAPD_LOG"));
+    runCommand("nmcli connection down uuid " + shellWord(peapUuid));
+    removeProfile(peapPath);
+    runtime.setSelectedNetworkItem(&item);
 }
 
 }  // namespace

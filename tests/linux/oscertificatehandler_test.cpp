@@ -51,7 +51,7 @@ protected:
         if (!pem.empty()) {
             scratch.write("req.pem", pem);
             scratch.write("key.pem", runtime()->getUserPrivateKey());
-            scratch.write("pass.txt", runtime()->getPassword());
+            scratch.write("pass.txt", runtime()->getUserPrivateKeyPassword());
         }
         return pem;
     }
@@ -85,7 +85,9 @@ TEST_F(CertificateHandlerTest, RequestAndEncryptedKeyVerifyWithTheOpensslTool)
         EXPECT_TRUE(contains(request.output, expected)) << expected << "\n" << request.output;
     }
 
-    const std::string password = runtime()->getPassword();
+    // The key's password has a slot of its own: the user's password stays as it was.
+    EXPECT_EQ(runtime()->getPassword(), "the user's own password");
+    const std::string password = runtime()->getUserPrivateKeyPassword();
     ASSERT_EQ(password.size(), 32u);
     for (char c : password) {
         EXPECT_TRUE(isPasswordCharacter(c)) << password;
@@ -159,6 +161,7 @@ TEST_F(CertificateHandlerTest, RefusedKeySizeStoresNothing)
         EXPECT_EQ(runtime()->getUserPrivateKey(), nullptr);
         EXPECT_EQ(runtime()->getUserOpenSslPrivateKey(), nullptr);
         EXPECT_EQ(runtime()->getPassword(), "user password");
+        EXPECT_EQ(runtime()->getUserPrivateKeyPassword(), "");
     }
 }
 
@@ -166,11 +169,11 @@ TEST_F(CertificateHandlerTest, EveryRequestHasItsOwnKeyAndPassword)
 {
     ASSERT_FALSE(makeRequest("a", 1024).empty());
     const std::string firstKey = runtime()->getUserPrivateKey();
-    const std::string firstPassword = runtime()->getPassword();
+    const std::string firstPassword = runtime()->getUserPrivateKeyPassword();
     const void* firstObject = runtime()->getUserOpenSslPrivateKey();
     ASSERT_FALSE(makeRequest("a", 1024).empty());
     EXPECT_NE(runtime()->getUserPrivateKey(), firstKey);
-    EXPECT_NE(runtime()->getPassword(), firstPassword);
+    EXPECT_NE(runtime()->getUserPrivateKeyPassword(), firstPassword);
     EXPECT_NE(runtime()->getUserOpenSslPrivateKey(), firstObject);
 }
 

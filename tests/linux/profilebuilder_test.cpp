@@ -172,11 +172,13 @@ TEST_F(Builders, EapMethodsFillThe8021xGroup) {
         {"TTLS", "PAP", "ttls", "pap", "<none>", "alice", "pw-secret-1", "<none>"},
         {"4", "MSCHAPV2", "ttls", "mschapv2", "<none>", "alice", "pw-secret-1", "<none>"},
         {"TTLS", "CHAP", "ttls", "chap", "<none>", "alice", "pw-secret-1", "<none>"},
-        // TLS: the user name is not the identity, the password only opens the private key.
-        {"TLS", nullptr, "tls", "<none>", "<none>", "anon@corp.test", "<none>", "pw-secret-1"},
+        // TLS: the user name is not the identity, the user's password is not sent, and the key
+        // opens with its own password.
+        {"TLS", nullptr, "tls", "<none>", "<none>", "anon@corp.test", "<none>", "key-secret-1"},
     };
     runtime.setUsername("alice");
     runtime.setPassword("pw-secret-1");
+    runtime.setUserPrivateKeyPassword("key-secret-1");
     store(40015, "1", "anon@corp.test");
     profile().setRootCaPath("/home/u/.certificates/CA_USTORE_CorpNet.pem");
     for (const Case& c : cases) {
@@ -199,7 +201,9 @@ TEST_F(Builders, EapMethodsFillThe8021xGroup) {
     EXPECT_FALSE(log.contains("pw-secret-1"));
 }
 
-TEST_F(Builders, EapTlsWithoutAPasswordIsRefused) {
+TEST_F(Builders, EapTlsWithoutAKeyPasswordIsRefused) {
+    // The user's password never stands in for the key's.
+    runtime.setPassword("pw-secret-1");
     store(40013, "", "TLS");
     NetworkManagerConfiguration container(&runtime);
     EXPECT_FALSE(configuration.create8021XConfiguration(&container));
@@ -226,6 +230,7 @@ TEST_F(Builders, ServerChecksWithAndWithoutAConfiguredCa) {
     };
     runtime.setUsername("alice");
     runtime.setPassword("pw-secret-1");
+    runtime.setUserPrivateKeyPassword("key-secret-1");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.outer) + " " + (c.caPath ? c.caPath : "-") + " " + (c.servers ? c.servers : "-"));
         configuration.startNewNetworkConfiguration();
@@ -253,7 +258,7 @@ TEST_F(Builders, ServerChecksWithAndWithoutAConfiguredCa) {
 }
 
 TEST_F(Builders, AnonymousIdentityComesFromTheProfileThenTheUserCertificate) {
-    runtime.setPassword("pw-secret-1");
+    runtime.setUserPrivateKeyPassword("key-secret-1");
     store(40013, "", "TLS");
     runtime.setUserCertIdentity("device-42");
     runtime.setUserCertInstallPath("/c/USERCERT_USTORE_x.pem");

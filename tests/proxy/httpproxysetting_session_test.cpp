@@ -106,7 +106,9 @@ TEST_F(HttpProxySession, SettingValuesThatCannotBeApplied) {
         EXPECT_TRUE(log.contains(kError + "The 'additional value' for the HTTP proxy setting was invalid!"));
         EXPECT_EQ(handler("2", server)->settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
     }
-    EXPECT_EQ(run("dconf read /system/proxy/mode"), "'manual'\n");  // the type was written first
+    // Nothing was written: a manual type without its server would cut the desktop off.
+    EXPECT_EQ(run("dconf read /system/proxy/mode; gconftool-2 --get /system/http_proxy/use_http_proxy 2>&1"),
+              "No value set for `/system/http_proxy/use_http_proxy'\n");
 
     // Once every store holds a manual proxy, the server value itself is examined.
     ASSERT_EQ(handler("2", "proxy.example.org:3128")->fixSetting(), nrv::SETTING_RESULT_FIXED);
@@ -139,14 +141,31 @@ TEST_F(HttpProxySession, AProfileBeyondTheFirstWithAnotherServerIsFixed) {
     EXPECT_EQ(handler("2", "proxy.example.org:3128")->settingNeedsToBeFixed(), nrv::SETTING_RESULT_OK);
 }
 
-TEST_F(HttpProxySession, APresentStoreThatRefusesMakesTheFixFail) {
+TEST_F(HttpProxySession, AStoreThatRefusesLeavesTheOthersWhollyChangedAndTheFixFails) {
+    struct Case {
+        const char* required;
+        const char* additional;
+        const char* desktop;  // what dconf and GConf hold afterwards
+    };
+    const Case cases[] = {
+        {"2", "proxy.example.org:3128", "'manual'\n'proxy.example.org'\n3128\ntrue\nproxy.example.org\n3128\n"},
+        // GConf keeps the URL in its host key; the server and port stay from the manual proxy.
+        {"3", "http://wpad.example.org/proxy.pac",
+         "'auto'\n'proxy.example.org'\n3128\n'http://wpad.example.org/proxy.pac'\ntrue\n"
+         "http://wpad.example.org/proxy.pac\n3128\n"},
+    };
+    // The second profile's directory is gone: Firefox refuses every change.
     run("rm -rf " + nrvtest::shellWord(home.dir.path() + "/b"));
-    EXPECT_EQ(handler("2", "proxy.example.org:3128")->fixSetting(), nrv::SETTING_RESULT_NOT_FIXED);
-    EXPECT_TRUE(log.contains(kError + "Failed to set the HTTP proxy type with the handler for 'Firefox'."));
-    // The other stores took the type all the same; the server comes only after a type every store took.
-    EXPECT_EQ(run("dconf read /system/proxy/mode; gconftool-2 --get /system/http_proxy/use_http_proxy"),
-              "'manual'\ntrue\n");
-    EXPECT_EQ(handler("2", "proxy.example.org:3128")->settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.required) + " " + c.additional);
+        log.mark();
+        EXPECT_EQ(handler(c.required, c.additional)->fixSetting(), nrv::SETTING_RESULT_NOT_FIXED);
+        EXPECT_TRUE(log.contains(kError + "Failed to set the HTTP proxy type with the handler for 'Firefox'."));
+        // The desktop stores took the whole change all the same: the type with its server and port,
+        // or with its URL.
+        EXPECT_EQ(stored(), c.desktop);
+        EXPECT_EQ(handler(c.required, c.additional)->settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
+    }
 }
 
 TEST_F(HttpProxySession, AMachineWithoutFirefoxIsCheckedOnItsDesktopStores) {

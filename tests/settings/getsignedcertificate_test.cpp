@@ -132,6 +132,7 @@ protected:
         EXPECT_EQ(r->getUserPrivateKey(), nullptr);
         EXPECT_EQ(r->getUserOpenSslPrivateKey(), nullptr);
         EXPECT_EQ(r->getPassword(), kUserPassword);
+        EXPECT_EQ(r->getUserPrivateKeyPassword(), "");
         EXPECT_TRUE(directoryEntries(session->certificateDirectory()).empty());
     }
 
@@ -180,10 +181,11 @@ TEST_F(EnrolmentTest, EnrolsAndInstallsACertificateForTheNewKey)
     EXPECT_EQ(nrvtest::fileMode(dir), 0700u);
     EXPECT_EQ(nrvtest::fileMode(keyPath), 0600u);
 
-    // The certificate chains to the CA, and the key file opens with the session's (key) password
-    // and belongs to the certificate.
+    // The certificate chains to the CA, and the key file opens with the session's key password
+    // (the user's password stays as it was) and belongs to the certificate.
     EXPECT_EQ(runCommand("openssl verify -CAfile " + shellWord(ca.file("ca.pem")) + " " + shellWord(certPath)).status, 0);
-    const std::string keyPassword = r->getPassword();
+    EXPECT_EQ(r->getPassword(), kUserPassword);
+    const std::string keyPassword = r->getUserPrivateKeyPassword();
     EXPECT_EQ(keyPassword.size(), 32u);
     scratch.write("pass.txt", keyPassword);
     const auto key = runCommand("openssl rsa -noout -modulus -in " + shellWord(keyPath) + " -passin file:" +
@@ -325,6 +327,7 @@ TEST_F(EnrolmentTest, UnreachableServerAndFailedInstallation)
     EXPECT_EQ(r->getUserCertIdentity(), "");
     EXPECT_EQ(r->getUserPrivateKey(), nullptr);
     EXPECT_EQ(r->getPassword(), kUserPassword);
+    EXPECT_EQ(r->getUserPrivateKeyPassword(), "");
 }
 
 TEST_F(EnrolmentTest, KeySizeOfTheSetting)

@@ -1,21 +1,27 @@
 // The process-state setting against the real process table: real programs started, found and
-// stopped by name.
+// stopped by name. Each test runs in a process namespace of its own, so the only processes it sees
+// are those it started.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "config/networkelement.h"
 #include "config/settingelement.h"
 #include "settings/processstatesetting.h"
 #include "tests/support/scratchdir.h"
 #include "util/sleeper.h"
+#include "util/stoprequest.h"
 #include "worker/runtimedata.h"
 
 namespace {
@@ -36,6 +42,90 @@ private:
     nrv::Sleeper* previous = nullptr;
 };
 
+// Pauses the whole asked time, counting the pauses; raises the stop request at the pause given.
+class CountingSleeper : public nrv::Sleeper {
+public:
+    explicit CountingSleeper(bool realTime, int stopAt = 0) : realTime(realTime), stopAt(stopAt)
+    {
+        previous = nrv::Sleeper::install(this);
+    }
+    ~CountingSleeper() override { nrv::Sleeper::install(previous); }
+    void sleep(std::chrono::milliseconds duration) override
+    {
+        ++count;
+        slept += duration;
+        if (count == stopAt) {
+            nrv::StopRequest::raise();
+        }
+        if (realTime) {
+            std::this_thread::sleep_for(duration);
+        }
+    }
+    int count = 0;
+    std::chrono::milliseconds slept{0};
+
+private:
+    bool realTime;
+    int stopAt;
+    nrv::Sleeper* previous = nullptr;
+};
+
+// How a process started by forkNamed answers SIGTERM.
+enum class OnTerm {
+    Ignore,        // keeps running
+    ExitLater,     // ends 300 ms after the signal, as a program that saves its state first
+};
+
+volatile sig_atomic_t termReceived = 0;
+void noteTerm(int) { termReceived = 1; }
+
+// A child process known to the kernel by that name, owned by uid (this user's when negative).
+// Only async-signal-safe calls run in the child.
+pid_t forkNamed(const std::string& name, OnTerm onTerm, int uid = -1)
+{
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    prctl(PR_SET_NAME, name.c_str());
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (onTerm == OnTerm::Ignore) {
+        signal(SIGTERM, SIG_IGN);
+    } else {
+        signal(SIGTERM, noteTerm);
+    }
+    if (uid >= 0 && setresuid(uid, uid, uid) != 0) {
+        _exit(1);
+    }
+    for (;;) {
+        pause();
+        if (termReceived) {
+            const struct timespec later = {0, 300 * 1000 * 1000};
+            nanosleep(&later, nullptr);
+            _exit(0);
+        }
+    }
+}
+
+// True once the kernel shows the process under its new name (the fork may not have renamed it yet).
+bool showsAs(pid_t pid, const std::string& name)
+{
+    for (int i = 0; i < 500; ++i) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string shown;
+        if (std::getline(comm, shown) && shown == name) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool alive(pid_t pid)
+{
+    return waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
 class ProcessStateTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,7 +136,26 @@ protected:
         session.setConfigurationData(new nrv::NetworkElement());
         unique = std::to_string(getpid() % 100000);
     }
-    void TearDown() override { reap(); }
+    void TearDown() override
+    {
+        nrv::StopRequest::clear();
+        for (pid_t pid : started) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        reap();
+    }
+
+    pid_t start(const std::string& name, OnTerm onTerm, int uid = -1)
+    {
+        const pid_t pid = forkNamed(name, onTerm, uid);
+        EXPECT_GT(pid, 0);
+        if (pid > 0) {
+            started.push_back(pid);
+            EXPECT_TRUE(showsAs(pid, name));
+        }
+        return pid;
+    }
 
     // An executable script of that name in the scratch directory.
     std::string program(const std::string& name, const std::string& body)
@@ -85,6 +194,7 @@ protected:
     nrv::RuntimeData session;
     ShortSleeper sleeper;
     std::string unique;
+    std::vector<pid_t> started;
 };
 
 TEST_F(ProcessStateTest, TheRequiredValueZeroMeansMustNotRunAndAnythingElseMustRun)
@@ -153,6 +263,72 @@ TEST_F(ProcessStateTest, AnInstallationSettingAsksTheUserFirst)
     element.mIsInstall = true;
     nrv::ProcessStateSetting handler(&session, &element);
     EXPECT_EQ(handler.fixSetting(), nrv::SETTING_RESULT_NEEDS_USER_INTERVENTION);
+}
+
+TEST_F(ProcessStateTest, MustNotRunIsFixedOnlyOnceTheProgramIsGone)
+{
+    const std::string name = "nrvslow" + unique;
+    const pid_t slow = start(name, OnTerm::ExitLater);
+    nrv::SettingElement element = setting("0", name);
+    nrv::ProcessStateSetting handler(&session, &element);
+    CountingSleeper realTime(true);
+
+    ASSERT_EQ(handler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
+    EXPECT_EQ(handler.fixSetting(), nrv::SETTING_RESULT_FIXED);
+    // The verdict was read back: the program had already gone when the fix said so.
+    EXPECT_GE(realTime.count, 1);
+    EXPECT_EQ(handler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_OK);
+    int status = 0;
+    EXPECT_EQ(waitpid(slow, &status, WNOHANG), slow);
+}
+
+TEST_F(ProcessStateTest, AProgramThatIgnoresTheStopIsNotFixedAfterABoundedWait)
+{
+    const std::string name = "nrvdeaf" + unique;
+    const pid_t deaf = start(name, OnTerm::Ignore);
+    nrv::SettingElement element = setting("0", name);
+    nrv::ProcessStateSetting handler(&session, &element);
+    CountingSleeper instant(false);
+
+    EXPECT_EQ(handler.fixSetting(), nrv::SETTING_RESULT_NOT_FIXED);
+    EXPECT_EQ(instant.slept, std::chrono::seconds(nrv::ProcessStateSetting::kStopWaitSeconds));
+    EXPECT_TRUE(alive(deaf));
+    EXPECT_EQ(handler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
+}
+
+TEST_F(ProcessStateTest, AnotherUsersProgramIsNeitherCountedNorStopped)
+{
+    // The fix may stop only the user's own programs, so the check counts only those: another
+    // user's copy neither needs a fix nor gets signalled.
+    const std::string name = "nrvtheirs" + unique;
+    const pid_t theirs = start(name, OnTerm::ExitLater, 65534);
+    nrv::SettingElement element = setting("0", name);
+    nrv::ProcessStateSetting handler(&session, &element);
+
+    EXPECT_EQ(handler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_OK);
+    EXPECT_EQ(handler.fixSetting(), nrv::SETTING_RESULT_NOT_FIXED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(alive(theirs));
+}
+
+TEST_F(ProcessStateTest, AStopRequestEndsEitherWaitAsNotFixed)
+{
+    const std::string deafName = "nrvdeaf" + unique;
+    start(deafName, OnTerm::Ignore);
+    const std::string otherPath = program("nrvother" + unique, "exec sleep 5");
+    const struct {
+        const char* required;
+        std::string additional;
+    } cases[] = {{"0", deafName}, {"1", otherPath}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.required);
+        nrv::StopRequest::clear();
+        CountingSleeper stopsAtOnce(false, 1);
+        nrv::SettingElement element = setting(c.required, c.additional);
+        nrv::ProcessStateSetting handler(&session, &element);
+        EXPECT_EQ(handler.fixSetting(), nrv::SETTING_RESULT_NOT_FIXED);
+        EXPECT_EQ(stopsAtOnce.count, 1);
+    }
 }
 
 }  // namespace

@@ -181,10 +181,12 @@ TEST_F(ConfigurationHelpersTest, VersionConditions)
         {"EQ", "16", "16.04", true, false},
         {"EQ", "12,04", "12.04", true, true},
         {"EQ", "12.04,1", "12.04", true, false},
-        // A condition value that does not parse matches no machine, not every one.
+        // A condition value that does not parse lies below every version: GE matches every
+        // machine whose own version parses, EQ none.
         {"EQ", "xenial", "16.04", true, false},
-        {"GE", "xenial", "16.04", true, false},
-        {"GE", "1O.04", "16.04", true, false},
+        {"GE", "xenial", "16.04", true, true},
+        {"GE", "1O.04", "16.04", true, true},
+        {"GE", "12.04,1", "12.04", true, true},
         // A running system whose version does not parse matches nothing.
         {"EQ", "16.04", "rolling", true, false},
         {"GE", "16.04", "rolling", true, false},
@@ -198,7 +200,8 @@ TEST_F(ConfigurationHelpersTest, VersionConditions)
         {"GE", "16.04.4", "16.04.3", false, false},
         {"GE", "16.04", "18.04", false, true},
         {"EQ", "xenial", "16.04", false, false},
-        {"GE", "xenial", "16.04", false, false},
+        {"GE", "xenial", "16.04", false, true},
+        {"GE", "", "16.04.3", false, true},
         {"GE", "16.04", "rolling", false, false},
         {"EQ", "16.04", "rolling", false, false},
         {"EQ", "xenial", "rolling", false, false},
@@ -426,18 +429,21 @@ TEST_F(ConfigurationHelpersTest, NetworkItemsForThisOs)
         new NetworkItemElement(),  // no profiles block
         makeItem("Odd type", {makeProfile("odd", {kUbuntu, {"TYPE", "EQ", "3"}})}),
         makeItem("Anywhere", {makeProfileWithoutConditions("bare"), makeProfile("any", {})}),
+        // A version the machine cannot read lies below its own: GE offers the item, EQ does not.
+        makeItem("Code name", {makeProfile("ge-word", {kUbuntu, {"VERSION", "GE", "xenial"}})}),
+        makeItem("Code name only", {makeProfile("eq-word", {kUbuntu, {"VERSION", "EQ", "xenial"}})}),
     }));
     log.mark();
     EXPECT_EQ(names(CH::getNetworkItemsForThisOs(&runtime, false, true)),
-              (std::vector<std::string>{"Staff", "Anywhere"}));
-    EXPECT_TRUE(log.contains("*DEBUG* There are 6 network items in the configuration file."));
-    EXPECT_TRUE(log.contains("*DEBUG* There are 2 network items that have a valid profile for this OS."));
+              (std::vector<std::string>{"Staff", "Anywhere", "Code name"}));
+    EXPECT_TRUE(log.contains("*DEBUG* There are 8 network items in the configuration file."));
+    EXPECT_TRUE(log.contains("*DEBUG* There are 3 network items that have a valid profile for this OS."));
     // Items are asked for either kind of interface: a TYPE that names neither is an error.
     EXPECT_TRUE(log.contains("[!!! ERROR !!!] The interface type in the condition element was '3', which was "
                              "unexpected.  Returning false."));
 
     EXPECT_EQ(names(CH::getNetworkItemsForThisOs(&runtime, true, true)),
-              (std::vector<std::string>{"Staff", "Hidden", "Anywhere"}));
+              (std::vector<std::string>{"Staff", "Hidden", "Anywhere", "Code name"}));
 }
 
 TEST_F(ConfigurationHelpersTest, NetworkItemsForThisOsWithoutUsableConfiguration)

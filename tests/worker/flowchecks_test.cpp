@@ -29,10 +29,14 @@ TEST_F(FlowChecksTest, TheEapMethodDecidesTlsAndEap)
         bool tls;
         bool eap;
     };
+    // The texts a configuration may carry for the outer method: numbers, names in any letter case,
+    // and ";"-separated lists whose first method is the one the profile is built with.
     const Case cases[] = {
-        {"3", true, true},         {"TLS", true, true},   {"eap-tls", true, true}, {"TTLS", true, true},
-        {"PEAP", false, true},     {"25", false, true},   {"", false, false},      {" \t", false, false},
-        {"33", false, true},
+        {"3", true, true},        {"TLS", true, true},      {"tls", true, true},       {"Tls", true, true},
+        {"3;25", true, true},     {"TLS;PEAP", true, true}, {"TTLS", false, true},     {"ttls", false, true},
+        {"60", false, true},      {"PEAP", false, true},    {"peap", false, true},     {"1", false, true},
+        {"25", false, true},      {"33", false, true},      {"eap-tls", false, true},  {"PEAP;TLS", false, true},
+        {"TTLS;3", false, true},  {" TLS", false, true},    {"", false, false},        {" \t", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);

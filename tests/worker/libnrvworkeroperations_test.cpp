@@ -10,6 +10,10 @@
 #include <thread>
 
 #include "config/networkelement.h"
+#include "config/networkitemelement.h"
+#include "config/networkitemselement.h"
+#include "config/profileselement.h"
+#include "settings/generalconfigurationchangesfactory.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "tests/os/httptestserver.h"
 #include "tests/worker/workertesthelpers.h"
@@ -139,6 +143,33 @@ TEST_F(WorkerOperations, DeviceChangesAreAvailableOutsideTheChoosingPhases)
         nrv::LibNrvWorkerTestAccess::enterPhase(worker, c.first);
         EXPECT_EQ(worker->deviceChangesAvailable(), c.second) << c.first;
         EXPECT_EQ(worker->getCurrentPhase(), c.first);
+    }
+}
+
+TEST_F(WorkerOperations, EachDeviceChangeIsHandedOutOnce)
+{
+    nrv::RuntimeData* session = worker->getRuntimeData();
+    const std::string sections =
+        "<section id=\"1\">" + nrvtest::settingXml(40012, "Staff-WiFi") + nrvtest::settingXml(40013, "PEAP;TTLS") +
+        nrvtest::settingXml(80020, "") + nrvtest::settingXml(80004, "firefox", "0") + "</section>";
+    ASSERT_TRUE(nrvtest::loadConfiguration(
+        *session, nrvtest::networkDocument(
+                      "", nrvtest::itemXml("Staff", nrvtest::profileXml("P", nrvtest::ubuntuConditions(2), "", sections)))));
+    nrv::NetworkItemElement* item = session->getConfigurationData()->getNetworkItemsElementAt(0)->getNetworkItemElementAt(0);
+    session->setSelectedNetworkItem(item);
+    session->setSelectedProfile(item->mProfiles->getProfileElementAt(0));
+    nrv::LibNrvWorkerTestAccess::enterPhase(worker, 500);
+
+    // Asked twice, as the device-changes page does each time it opens: every list holds each
+    // shown setting once, in profile order.
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<nrv::GeneralConfigurationChangesFactory> changes = worker->getDeviceChanges();
+        ASSERT_NE(changes, nullptr);
+        std::vector<unsigned long> ids;
+        for (const nrv::ConfigurationChangeItem& change : changes->configurationChanges) {
+            ids.push_back(change.settingId());
+        }
+        EXPECT_EQ(ids, (std::vector<unsigned long>{40012, 40013, 80020})) << "round " << round;
     }
 }
 
