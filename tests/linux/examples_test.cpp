@@ -108,7 +108,8 @@ TEST_P(LinuxExamplesTest, ValuesBuildTheConnectionTheyDescribe)
     // What the CA setting and the enrolment leave behind when they have run.
     const bool pinsCa = runtime.getSelectedProfile()->getSetting(1, 61302) != nullptr;
     if (pinsCa) configuration.getProfileSettings()->setRootCaPath("/home/u/.certificates/ca.pem");
-    runtime.setPassword("key or user password");
+    runtime.setPassword("user password");
+    runtime.setUserPrivateKeyPassword("key password");
 
     NetworkManagerConfiguration container(&runtime);
     if (*example.eap != '\0') {
