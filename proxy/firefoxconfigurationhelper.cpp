@@ -1,13 +1,13 @@
 #include "proxy/firefoxconfigurationhelper.h"
 
 #include <chrono>
-#include <thread>
 
 #include <sys/stat.h>
 
 #include "linux/osexecutecommand.h"
 #include "os/atomicfilewriter.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 
 namespace nrv {
@@ -333,7 +333,10 @@ bool FirefoxConfigurationHelper::killRunningInstances() {
             log()->logError("Unable to kill all running Firefox instances!");
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kStopPollMs));
+        if (StopRequest::waitFor(std::chrono::milliseconds(kStopPollMs))) {
+            log()->logError("Unable to kill all running Firefox instances before the program stops!");
+            return false;
+        }
     }
     log()->logDebug("All running Firefox instances should have been killed.");
     return true;

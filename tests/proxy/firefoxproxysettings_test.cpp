@@ -3,11 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "linux/osexecutecommand.h"
 #include "proxy/firefoxproxysettings.h"
+#include "util/stoprequest.h"
 #include "tests/proxy/proxytestsupport.h"
 #include "tests/support/scratchdir.h"
 #include "tests/util/capturedlog.h"
@@ -213,6 +216,24 @@ TEST_F(RunningFirefox, ThatDoesNotEndInTimeLeavesEveryFileAlone) {
     EXPECT_TRUE(stubborn.alive());
     EXPECT_EQ(readFile(files[0]), "user_pref(\"browser.a\", 1);\n");
     EXPECT_EQ(readFile(files[2]), "user_pref(\"browser.c\", true);\n");
+}
+
+// Closing the program must not sit out the ten seconds a stubborn Firefox is given.
+TEST_F(RunningFirefox, AStopRequestEndsTheWaitForItWithoutWritingAFile) {
+    nrvtest::DummyProcess stubborn(programs, "firefox", true);
+    ASSERT_TRUE(stubborn.alive());
+    FirefoxProxySettings store(nullptr);
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        nrv::StopRequest::raise();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store.setProxyType(2));
+    const auto took = std::chrono::steady_clock::now() - start;
+    stopper.join();
+    nrv::StopRequest::clear();
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(readFile(files[0]), "user_pref(\"browser.a\", 1);\n");
 }
 
 TEST_F(RunningFirefox, OfAnotherUserIsNeitherStoppedNorWaitedFor) {
