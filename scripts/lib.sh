@@ -34,5 +34,5 @@ run_step() { # <command or function...>   its status; the script ends when it wa
 
 # Test beds whose owner was killed outright (a crashed run) are removed; beds in use are left.
 clean_stale_beds() {
-    [ "$(id -u)" -ne 0 ] || "$top/testbed/nm-down" --stale || true
+    [ "$(id -u)" -ne 0 ] || "$(dirname "${BASH_SOURCE[0]}")/../testbed/nm-down" --stale || true
 }
