@@ -121,8 +121,12 @@ Item {
                 }
                 last = screen;
                 var name = screen.objectName;
+                var progress = name === "TransparentScreen" || name === "Activities" || name === "";
+                // Each stretch of progress between two screens gets its own line and picture.
+                if (!progress)
+                    seen = ({});
                 console.log("Screen : " + name + "  (statuses so far " + statuses + ")");
-                if (name === "TransparentScreen" || name === "Activities" || name === "") {
+                if (progress) {
                     // Progress while the worker configures and connects: nothing to press.
                     if (shots < 20 && !seen[name]) {
                         seen[name] = true;
