@@ -37,13 +37,18 @@ Item {
             "SupportFile": "Support file"
         })
 
+        // The longest a step between two screens may take: a screen settling, a list filling, a
+        // picture being written. Each wait ends as soon as its condition holds; the margin is for
+        // AddressSanitizer on a loaded machine.
+        readonly property int stepBudget: 30000
+
         function tell(text) { console.log("[walk] " + text); }
         function quoted(text) { return "\"" + String(text).replace(/\s+/g, " ").trim() + "\""; }
 
         function stack() { return main.activityStack; }
         function top() { return stack().currentItem; }
         function settle() {
-            tryVerify(function() { return !stack().busy && !main.screenStack.busy; }, 10000);
+            tryVerify(function() { return !stack().busy && !main.screenStack.busy; }, stepBudget);
             wait(300);
         }
         function shoot(name) {
@@ -53,7 +58,7 @@ Item {
             shots += 1;
             var saved = null;
             root.grabToImage(function(result) { saved = result.saveToFile(path); });
-            tryVerify(function() { return saved !== null; }, 5000);
+            tryVerify(function() { return saved !== null; }, stepBudget);
         }
         // Presses the button and gives its label, for the screen's line.
         function press(button) {
@@ -81,7 +86,7 @@ Item {
         }
 
         function chooseNetwork(screen) {
-            tryVerify(function() { return screen.networkModel.count > 0; }, 10000);
+            tryVerify(function() { return screen.networkModel.count > 0; }, stepBudget);
             for (var i = 0; i < screen.networkModel.count; ++i) {
                 if (screen.networkModel.get(i).networkName === e2eNetwork) {
                     screen.networkList.selectByMouse(i);
@@ -95,7 +100,7 @@ Item {
         }
 
         function chooseInterface(screen) {
-            tryVerify(function() { return screen.interfaceModel.count > 0; }, 10000);
+            tryVerify(function() { return screen.interfaceModel.count > 0; }, stepBudget);
             for (var i = 0; i < screen.interfaceModel.count; ++i) {
                 if (screen.interfaceModel.get(i).osName === e2eInterface) {
                     screen.interfaceList.selectByMouse(i);
@@ -179,7 +184,7 @@ Item {
             // The help desk's support file, as the user would make it from the menu.
             main.screenStack.generateSupportFile();
             var page = null;
-            tryVerify(function() { page = main.screenStack.currentItem; return page && page.objectName === "SupportFile"; }, 10000);
+            tryVerify(function() { page = main.screenStack.currentItem; return page && page.objectName === "SupportFile"; }, stepBudget);
             tryVerify(function() { return page.state !== ""; }, e2eSupportFileBudget,
                       "the support file within " + e2eSupportFileBudget / 1000 + " s");
             compare(page.state, "success");
