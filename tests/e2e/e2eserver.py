@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The organisation's server for the end-to-end walk: HTTPS on 127.0.0.1, serving one directory
-and recording the body of every POST (the progress and log uploads) in a file.
+and recording every POST (the progress and log uploads) in a file, each as a line
+"POST <path> <length> <content type>" followed by the body's bytes as received and a newline
+(uploads.py reads them back).
 
 Prints "PORT <n>" once listening. Usage: e2eserver.py ROOT CERT KEY UPLOADS
 """
@@ -19,8 +21,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
+        kind = (self.headers.get("Content-Type") or "-").replace(" ", "")
         with open(Handler.uploads, "ab") as f:
-            f.write(self.path.encode() + b"\n" + body + b"\n")
+            f.write(f"POST {self.path} {len(body)} {kind}\n".encode() + body + b"\n")
         reply = b"OK"
         self.send_response(200)
         self.send_header("Content-Length", str(len(reply)))

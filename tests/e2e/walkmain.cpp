@@ -11,6 +11,11 @@
 //   NRV_E2E_EXPECT    the outcome to reach: "success" or "connect-error"
 //   NRV_E2E_IFACE     the interface to choose
 //   NRV_E2E_SHOTS     where a picture of every screen passed goes (optional)
+//
+// The walk's time budgets live here. The wait for the outcome is the longest: a wrong password
+// ends only at NetworkManager's own verdict after its authentication time-outs (three tries of
+// 30 s before a failed attempt ends them, about 25 s after), and under AddressSanitizer on a
+// loaded machine the wizard's own steps before it take minutes instead of seconds.
 #include <QDir>
 #include <QtQml>
 #include <QtQuickTest>
@@ -20,6 +25,17 @@
 #include "worker/libnrvworker.h"
 
 namespace {
+
+// From the first screen to the outcome: 90 s of authentication attempts at most, plus the steps
+// around them, with a margin for a slow build on a busy machine.
+constexpr int kOutcomeBudgetMs = 300 * 1000;
+// Writing the support file runs the system's tools (ps, journalctl, ip) one after another.
+constexpr int kSupportFileBudgetMs = 120 * 1000;
+// The test function as a whole: both waits, the screens between them and a margin. It is QtTest's
+// function time-out; the walk's own deadlines end it first with a message saying what was
+// awaited (Qt 5.15's QML test runner has no watchdog of its own). The test's CTest time-out
+// (CMakeLists.txt) gives the whole run, test bed included, more than this.
+constexpr int kFunctionBudgetMs = kOutcomeBudgetMs + kSupportFileBudgetMs + 60 * 1000;
 
 QString env(const char* name)
 {
@@ -49,11 +65,20 @@ public slots:
         context->setContextProperty("e2eShots", env("NRV_E2E_SHOTS"));
         context->setContextProperty("e2eInterface", env("NRV_E2E_IFACE"));
         context->setContextProperty("nrvHome", QDir::homePath());
+        context->setContextProperty("e2eOutcomeBudget", kOutcomeBudgetMs);
+        context->setContextProperty("e2eSupportFileBudget", kSupportFileBudgetMs);
     }
 };
 
 }  // namespace
 
-QUICK_TEST_MAIN_WITH_SETUP(vantrel_walk, Setup)
+int main(int argc, char** argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    // Set before QtTest reads it, and never left to its default of five minutes.
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(kFunctionBudgetMs));
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "vantrel_walk", QUICK_TEST_SOURCE_DIR, &setup);
+}
 
 #include "walkmain.moc"

@@ -1,0 +1,38 @@
+# Shared by scripts/run and scripts/test. Sourced, never run.
+# shellcheck shell=bash
+
+# Each long step (a build, a test run, the demonstration) runs in a process group of its own.
+# A TERM, INT or HUP sent to the script, Ctrl-C included, is passed to that whole group as TERM:
+# every test-bed wrapper in it then takes its own bed down before the script ends. Beds of other
+# runs on the machine are never touched.
+step_group=""
+step_stopped=0
+# shellcheck disable=SC2317  # called from the trap
+stop_step() {
+    step_stopped=1
+    [ -z "$step_group" ] || kill -TERM -- "-$step_group" 2>/dev/null || true
+}
+trap stop_step TERM INT HUP
+
+run_step() { # <command or function...>   its status; the script ends when it was stopped
+    local rc=0
+    # Job control gives the background job a process group of its own, led by $!.
+    set -m
+    "$@" &
+    step_group=$!
+    set +m
+    wait "$step_group" || rc=$?
+    # A trap ends the wait early: wait again until the group leader is really gone.
+    while kill -0 "$step_group" 2>/dev/null; do rc=0; wait "$step_group" || rc=$?; done
+    step_group=""
+    if [ "$step_stopped" = 1 ]; then
+        echo "Stopped." >&2
+        exit 130
+    fi
+    return $rc
+}
+
+# Test beds whose owner was killed outright (a crashed run) are removed; beds in use are left.
+clean_stale_beds() {
+    [ "$(id -u)" -ne 0 ] || "$(dirname "${BASH_SOURCE[0]}")/../testbed/nm-down" --stale || true
+}
