@@ -110,6 +110,10 @@ bool NetworkManagerUtils::deleteBlobFile(std::string reference) {
     std::string path;
     if (!getPathFromBlobString(reference, path)) return true;
     log()->logDebug("The blob file is located at : " + path);
+    if (std::find(keptFiles.begin(), keptFiles.end(), path) != keptFiles.end()) {
+        log()->logDebug("Keeping the file at : " + path + "  The profile this run keeps uses it.");
+        return true;
+    }
     OsFileSystemUtils files;
     if (!files.fileExists(path)) {
         log()->logDebug("The blob file doesn't exist.  Ignoring it.");
@@ -158,6 +162,19 @@ bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(NetworkMa
         }
     }
     return true;
+}
+
+void NetworkManagerUtils::keepConnection(std::string path) {
+    keptPath = path;
+    keptFiles.clear();
+    NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
+    std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
+    NetworkManagerConfiguration8021X* dot1x = configuration ? configuration->get8021X() : nullptr;
+    if (dot1x == nullptr) return;
+    for (const std::string& reference : {dot1x->getPrivateKeyPath(), dot1x->getClientCertPath(), dot1x->getCaPath()}) {
+        std::string file;
+        if (getPathFromBlobString(reference, file) && !file.empty()) keptFiles.push_back(file);
+    }
 }
 
 bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(std::string path) {
@@ -312,6 +329,7 @@ bool NetworkManagerUtils::deleteAllConfigurationsWithName(std::string name) {
     bool allDeleted = true;
     NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const std::string& path : paths) {
+        if (path == keptPath) continue;
         if (!deleteConfigurationRelatedFilesForConnection(path)) {
             log()->logError("Error cleaning up old connection data for the connection named '" + name + "'!");
             return false;
@@ -389,6 +407,7 @@ bool NetworkManagerUtils::deleteAllConfigurationsForSsid(SsidData& target) {
     bool result = true;
     NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const std::string& path : paths) {
+        if (path == keptPath) continue;
         std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
         if (!configuration || configuration->get80211Wireless() == nullptr) continue;
         if (!configuration->get80211Wireless()->getSsid().equals(target)) continue;

@@ -53,6 +53,10 @@ public:
     bool deleteAllConfigurationsForSsid(SsidData& target);
     bool getConnectionPathFromSsid(SsidData& target, std::string& path);
 
+    // A profile that the deletions of conflicting profiles pass over, together with the files it
+    // names: the run's own profile, which replaces the earlier ones of its network.
+    void keepConnection(std::string path);
+
     // Whether a file a stored profile names is one of the program's own: a "PKEY_", "USERCERT_" or
     // "CA_" PEM file directly inside the certificate directory.
     static bool isOwnCertificateFile(const std::string& path, const std::string& certificateDirectory);
@@ -70,6 +74,8 @@ private:
     std::string selectedInterfaceName();
 
     RuntimeData* runtimeData;
+    std::string keptPath;
+    std::vector<std::string> keptFiles;
 };
 
 }  // namespace nrv

@@ -31,6 +31,7 @@ public:
     // Networking on, wireless on (switched on when needed) and the device managed and usable.
     bool ensureInterfaceIsUp() override;
     bool connectToNetwork(SsidData& target, unsigned char attempt, unsigned int timeoutSeconds) override;
+    bool lastConnectFailureIsFinal() override;
     bool requestIpAddress() override;
     bool connectToOpenSsid(SsidData& ssid) override;
     void updateSignalStrength(NetworkInterfaceData* record) override;
@@ -61,10 +62,18 @@ public:
 private:
     // The bounce of a third attempt, the target profile and the device; false after its line.
     bool prepareActivation(int attempt, std::string& connectionPath, std::string& devicePath);
+    // Activates the profile on the device and follows that activation until it is stable or
+    // over; the failure line is logged when NetworkManager refuses to activate.
+    bool activateAndWait(const std::string& connectionPath, const std::string& devicePath, SsidData& target,
+                         int timeoutSeconds, const std::string& refusedLine);
     // The selected record, or null after the given error line (logged at error or debug level).
     NetworkInterfaceData* selectedInterface(const char* missingLine, bool logAsError = true);
 
     std::string targetUuid;
+    // The uuid the profile found by getTargetConfigurationPath must carry: the target uuid when it
+    // was found by it, else empty.
+    std::string foundUuid;
+    bool lastFailureFinal = false;
 };
 
 }  // namespace nrv

@@ -43,6 +43,8 @@ OsInterfacesBase::OsInterfacesBase(RuntimeData* runtime) : mRuntime(runtime) {}
 
 OsInterfacesBase::~OsInterfacesBase() { freeInterfaceData(); }
 
+bool OsInterfacesBase::lastConnectFailureIsFinal() { return false; }
+
 bool OsInterfacesBase::canActiveProbeSsid() { return false; }
 
 bool OsInterfacesBase::findSsidWithActiveProbe(SsidData&) {
