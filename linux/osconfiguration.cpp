@@ -338,10 +338,27 @@ int OsConfiguration::executeOsSpecificPreConfigurationSteps()
     return checkOsSpecificWorkarounds();
 }
 
+void OsConfiguration::replaceSsidOnceConnected(const SsidData& ssid)
+{
+    for (const SsidData& listed : replacedSsids) {
+        if (listed.equals(ssid)) return;
+    }
+    replacedSsids.push_back(ssid);
+}
+
 void OsConfiguration::keepCommittedConfiguration()
 {
-    if (unconnected.path.empty()) return;
     Logger* logger = Logger::getInstance();
+    std::vector<SsidData> replaced;
+    replaced.swap(replacedSsids);
+    auto* interfaces = dynamic_cast<OsInterfaces*>(mRuntime->getOsInterfacesObject());
+    for (SsidData& ssid : replaced) {
+        // The network just connected is never one it replaces.
+        if (interfaces == nullptr || ssid.equals(configuredSsid())) continue;
+        logger->logInfo("Attempting to delete conflicting SSID '" + ssid.getSsidAsString() + "'.");
+        interfaces->deleteStoredConfigurationForSsid(ssid);
+    }
+    if (unconnected.path.empty()) return;
     const OwnProfile kept = unconnected;
     unconnected = OwnProfile();
     logger->logInfo("Keeping the new profile of the network '" + kept.network +
@@ -349,12 +366,9 @@ void OsConfiguration::keepCommittedConfiguration()
     NetworkManagerUtils utils(mRuntime);
     utils.keepConnection(kept.path);
     if (kept.interfaceType == INTERFACE_TYPE_WIRELESS) {
-        const std::string text = getSsidFromConfiguration();
-        SsidData ssid;
-        ssid.setSsid(text);
-        ssid.setIsHidden(SSID_HIDDEN_IGNORE);
+        SsidData ssid = configuredSsid();
         if (!utils.deleteAllConfigurationsForSsid(ssid)) {
-            logger->logWarning("Unable to delete all of the existing instances of the SSID '" + text +
+            logger->logWarning("Unable to delete all of the existing instances of the SSID '" + ssid.getSsidAsString() +
                                "'!  Will attempt to continue anyway!");
         }
     } else if (!utils.deleteAllConfigurationsWithName(kept.network)) {
@@ -363,7 +377,23 @@ void OsConfiguration::keepCommittedConfiguration()
     }
 }
 
+SsidData OsConfiguration::configuredSsid()
+{
+    // The profile-settings store may already hold the next network's values: the SSID comes from
+    // the configuration, in any hidden state.
+    SsidData ssid;
+    ssid.setSsid(getSsidFromConfiguration());
+    ssid.setIsHidden(SSID_HIDDEN_IGNORE);
+    return ssid;
+}
+
 void OsConfiguration::discardUnconnectedConfiguration()
+{
+    replacedSsids.clear();
+    removeUnconnectedProfile();
+}
+
+void OsConfiguration::removeUnconnectedProfile()
 {
     if (unconnected.path.empty()) return;
     const OwnProfile discarded = unconnected;
@@ -388,7 +418,7 @@ bool OsConfiguration::ownProfileCanBeUpdated()
     if (unconnected.path.empty()) return false;
     if (item == nullptr || item->mName != unconnected.network || selected->interfaceType != unconnected.interfaceType) {
         // Another network now: what was stored for the one before never connected.
-        discardUnconnectedConfiguration();
+        removeUnconnectedProfile();
         return false;
     }
     NetworkManagerSettingsHelper settings(mRuntime);

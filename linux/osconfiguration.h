@@ -3,10 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dbus/dbuseventlistener.h"
 #include "linux/profilesettings.h"
 #include "os/osconfigurationbase.h"
+#include "os/ssiddata.h"
 
 namespace nrv {
 
@@ -62,6 +64,9 @@ public:
     void keepCommittedConfiguration() override;
     // Deletes the run's profile when it never connected.
     void discardUnconnectedConfiguration() override;
+    // An SSID the configuration names as replaced by the new network: its profile is deleted by
+    // keepCommittedConfiguration, and stays when the run ends without a connection.
+    void replaceSsidOnceConnected(const SsidData& ssid);
 
     // Fill a container for the kind of profile; false (logged) when a group cannot be built.
     bool createWirelessConfiguration(NetworkManagerConfiguration* configuration);
@@ -95,6 +100,10 @@ private:
     // True when this commit updates the run's unconnected profile of the same network; drops (and
     // deletes) an unconnected profile of another network.
     bool ownProfileCanBeUpdated();
+    // The selected profile's SSID as the configuration names it, matching any hidden state.
+    SsidData configuredSsid();
+    // Deletes the profile this run stored when it is still the one it stored.
+    void removeUnconnectedProfile();
 
     DBusEventListener eventListener;
     std::string finalConfigurationPath;
@@ -107,6 +116,7 @@ private:
         int interfaceType = 0;
     };
     OwnProfile unconnected;
+    std::vector<SsidData> replacedSsids;
     // Set for one commit that updates the unconnected profile in place.
     bool updatingOwnProfile = false;
     std::string currentCaCertificatePath;

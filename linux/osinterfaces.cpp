@@ -224,16 +224,33 @@ bool OsInterfaces::getConfiguredSsids(std::vector<SsidData>& list) {
 }
 
 bool OsInterfaces::deleteConfigurationForSsid(SsidData& ssid) {
+    std::string path;
+    if (!storedConfigurationForSsid(ssid, path)) return false;
+    auto* configuration = dynamic_cast<OsConfiguration*>(mRuntime->getOsConfigurationObject());
+    if (configuration == nullptr) return deleteStoredConfigurationForSsid(ssid);
+    configuration->replaceSsidOnceConnected(ssid);
+    log()->logDebug("The configuration for SSID '" + ssid.getSsidAsString() +
+                    "' will be deleted once the new one has connected.");
+    return true;
+}
+
+bool OsInterfaces::storedConfigurationForSsid(SsidData& ssid, std::string& path) {
     NetworkInterfaceData* selected = selectedInterface(
         "Either no interface is selected, or the runtimedata is invalid while attempting to delete a configuration "
         "for an SSID!");
     if (selected == nullptr) return false;
     NetworkManagerUtils utils(mRuntime);
-    std::string path;
     if (!utils.getConnectionPathFromSsid(ssid, path)) {
         log()->logDebug("Unable to locate the SSID '" + ssid.getSsidAsString() + "' to delete!");
         return false;
     }
+    return true;
+}
+
+bool OsInterfaces::deleteStoredConfigurationForSsid(SsidData& ssid) {
+    std::string path;
+    if (!storedConfigurationForSsid(ssid, path)) return false;
+    NetworkManagerUtils utils(mRuntime);
     if (!utils.deleteConfigurationRelatedFilesForConnection(path)) {
         log()->logWarning("Unable to delete configuration files related to the SSID : " + ssid.getSsidAsString());
     }

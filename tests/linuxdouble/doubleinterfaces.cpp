@@ -82,6 +82,8 @@ bool DoubleInterfaces::requestIpAddress() {
     return machine().requestIpAddressSucceeds;
 }
 
+bool DoubleInterfaces::lastConnectFailureIsFinal() { return machine().connectFailureIsFinal; }
+
 bool DoubleInterfaces::connectToOpenSsid(SsidData&) { return machine().connectSucceeds; }
 
 // Like the Linux layer: the record keeps the strength the gathering stored.
