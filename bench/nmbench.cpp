@@ -42,6 +42,12 @@ std::string bedValue(const char* name) {
     return value != nullptr ? value : "";
 }
 
+bool inside8021xBed(const char* program) {
+    if (!bedValue("NMTB_IFACE").empty() && bedValue("NMTB_8021X") == "1") return true;
+    fprintf(stderr, "Run inside the 802.1X test bed: testbed/run-with-nm --8021x -- %s\n", program);
+    return false;
+}
+
 std::string devicePathOf(const std::string& interface) {
     NetworkManagerObject manager("/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager");
     std::string path;
@@ -100,6 +106,12 @@ BedSession::~BedSession() {
     runtime.setSelectedNetworkItem(nullptr);
     unlink(logPath.c_str());
     rmdir(home);
+}
+
+bool BedSession::takeDown() {
+    if (disconnect(interface, device)) return true;
+    fprintf(stderr, "Unable to take %s down\n", interface.c_str());
+    return false;
 }
 
 bool BedSession::commitPeap(const std::string& networkName, const std::string& password) {

@@ -16,6 +16,8 @@ namespace nrvbench {
 using Clock = std::chrono::steady_clock;
 
 std::string bedValue(const char* name);
+// True inside the 802.1X test bed; otherwise says how to run the program.
+bool inside8021xBed(const char* program);
 std::string devicePathOf(const std::string& interface);
 unsigned int deviceState(const std::string& device);
 // Takes the device down and waits until NetworkManager reports it disconnected (30), so that
@@ -31,6 +33,8 @@ public:
     explicit BedSession(const char* program);
     ~BedSession();
     bool commitPeap(const std::string& networkName, const std::string& password);
+    // disconnect() of the bed's device, saying so when it fails.
+    bool takeDown();
 
     nrv::RuntimeData runtime;
     std::string interface;

@@ -21,10 +21,7 @@ using namespace nrvbench;
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    if (bedValue("NMTB_IFACE").empty() || bedValue("NMTB_8021X") != "1") {
-        fprintf(stderr, "Run inside the 802.1X test bed: testbed/run-with-nm --8021x -- %s\n", argv[0]);
-        return 2;
-    }
+    if (!inside8021xBed(argv[0])) return 2;
     BedSession session("nmconnect");
     if (!session.commitPeap("Bench wired PEAP", bedValue("NMTB_EAP_PASSWORD"))) return 1;
     auto* interfaces = dynamic_cast<nrv::OsInterfaces*>(session.runtime.getOsInterfacesObject());
@@ -34,10 +31,7 @@ int main(int argc, char** argv) {
     std::vector<double> wizard;
     std::vector<double> nmcli;
     for (int round = 0; round < rounds; ++round) {
-        if (!disconnect(session.interface, session.device)) {
-            fprintf(stderr, "Unable to take %s down\n", session.interface.c_str());
-            return 1;
-        }
+        if (!session.takeDown()) return 1;
         nrv::SsidData wired;
         Clock::time_point start = Clock::now();
         const bool connected = interfaces->connectToNetwork(wired, 1, 30);
@@ -47,7 +41,7 @@ int main(int argc, char** argv) {
             fprintf(stderr, "The wizard's connect failed in round %d; see %s\n", round + 1, session.logPath.c_str());
             return 1;
         }
-        if (!disconnect(session.interface, session.device)) return 1;
+        if (!session.takeDown()) return 1;
         const std::string up = "nmcli connection up " + uuid + " >/dev/null";
         start = Clock::now();
         const int status = system(up.c_str());
@@ -62,6 +56,6 @@ int main(int argc, char** argv) {
     const double nmcliMedian = median(nmcli);
     printf("median of %d: wizard connect %.3f s, nmcli connection up %.3f s, ratio %.2f\n", rounds, wizardMedian,
            nmcliMedian, wizardMedian / nmcliMedian);
-    disconnect(session.interface, session.device);
+    session.takeDown();
     return 0;
 }

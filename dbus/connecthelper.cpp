@@ -376,6 +376,14 @@ bool ConnectHelper::ticks(SsidData& targetSsid, unsigned int seconds, bool pollI
     return false;
 }
 
+bool ConnectHelper::activationIsCurrent() {
+    NetworkInterfaceData* selected = runtimeData != nullptr ? runtimeData->getSelectedInterface() : nullptr;
+    if (selected == nullptr || activePath.empty() || profilePath.empty()) return false;
+    deviceHelper.setInterfacePath(selected->osSpecificName);
+    pollActiveDeviceState();
+    return checkActivation() == Activation::Ours;
+}
+
 bool ConnectHelper::waitForStableConnection(SsidData& targetSsid, unsigned int seconds) {
     NetworkInterfaceData* selected = runtimeData != nullptr ? runtimeData->getSelectedInterface() : nullptr;
     if (selected == nullptr) {

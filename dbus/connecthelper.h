@@ -47,6 +47,10 @@ public:
     // (the secrets were refused, the supplicant refused the 802.1X settings).
     bool failureIsFinal() const;
 
+    // Whether the followed activation is, right now, the one the device runs: activated, on the
+    // device, running the committed profile. One look, no wait.
+    bool activationIsCurrent();
+
     // Listener thread.
     void eventTriggered(std::string interface, std::string member, Variant* args) override;
     void processActiveDeviceEvent(std::string member, Variant* args);

@@ -389,6 +389,12 @@ bool OsInterfaces::connectToNetwork(SsidData& target, unsigned char attempt, uns
 
 bool OsInterfaces::lastConnectFailureIsFinal() { return lastFailureFinal; }
 
+bool OsInterfaces::connectionIsStillCurrent() {
+    ConnectHelper helper(mRuntime);
+    helper.followActivation(lastActivePath, lastProfilePath, foundUuid);
+    return helper.activationIsCurrent();
+}
+
 bool OsInterfaces::connectToWired(int attempt, int timeoutSeconds) {
     lastFailureFinal = false;
     std::string connectionPath;
@@ -422,6 +428,8 @@ bool OsInterfaces::activateAndWait(const std::string& connectionPath, const std:
         log()->logError(refusedLine);
         return false;
     }
+    lastActivePath = activePath;
+    lastProfilePath = connectionPath;
     ConnectHelper helper(mRuntime);
     helper.followActivation(activePath, connectionPath, foundUuid);
     const bool stable =

@@ -37,6 +37,7 @@ public:
     bool ensureInterfaceIsUp() override;
     bool connectToNetwork(SsidData& target, unsigned char attempt, unsigned int timeoutSeconds) override;
     bool lastConnectFailureIsFinal() override;
+    bool connectionIsStillCurrent() override;
     bool requestIpAddress() override;
     bool connectToOpenSsid(SsidData& ssid) override;
     void updateSignalStrength(NetworkInterfaceData* record) override;
@@ -81,6 +82,9 @@ private:
     // was found by it, else empty.
     std::string foundUuid;
     bool lastFailureFinal = false;
+    // The last activation a connect operation followed: its active connection and profile.
+    std::string lastActivePath;
+    std::string lastProfilePath;
 };
 
 }  // namespace nrv

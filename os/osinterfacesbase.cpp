@@ -45,6 +45,8 @@ OsInterfacesBase::~OsInterfacesBase() { freeInterfaceData(); }
 
 bool OsInterfacesBase::lastConnectFailureIsFinal() { return false; }
 
+bool OsInterfacesBase::connectionIsStillCurrent() { return true; }
+
 bool OsInterfacesBase::canActiveProbeSsid() { return false; }
 
 bool OsInterfacesBase::findSsidWithActiveProbe(SsidData&) {

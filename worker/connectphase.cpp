@@ -117,6 +117,12 @@ int ConnectPhase::handleState2()
     Logger::getInstance()->logDebug("--> Entered state 2 of ConnectPhase.");
     state = 2;
     if (!requestIpAddress()) return STATUS_CONNECTION_RESTART_CONNECT_ATTEMPT;
+    // The address is the interface's: it counts only while the connection this attempt made is
+    // still the one the interface runs, not a profile the network fell back on meanwhile.
+    if (!runtimeData->getOsInterfacesObject()->connectionIsStillCurrent()) {
+        Logger::getInstance()->logWarning("The interface no longer runs the connection this attempt made.");
+        return STATUS_CONNECTION_RESTART_CONNECT_ATTEMPT;
+    }
     keepCommittedConfiguration();
     return static_cast<int>(PHASE_POST_CONNECT);
 }

@@ -87,22 +87,16 @@ protected:
         ASSERT_EQ(activeProfileId(), name);
     }
 
-    // The id of the profile the device runs now; "" when it runs none.
-    std::string activeProfileId() {
+    // The id, or the object path, of the profile the device runs now; "" when it runs none.
+    std::string activeProfileId() { return activeProfile(&nrv::NetworkManagerConnectionActiveHelper::getId); }
+    std::string activeProfilePath() { return activeProfile(&nrv::NetworkManagerConnectionActiveHelper::getConnection); }
+    std::string activeProfile(bool (nrv::NetworkManagerConnectionActiveHelper::*read)(std::string&)) {
         nrv::NetworkManagerDeviceHelper device(nullptr, devicePath);
         std::string active;
         if (!device.getActiveConnection(active, false) || active == "/") return "";
         nrv::NetworkManagerConnectionActiveHelper connection(nullptr, active);
-        std::string id;
-        return connection.getId(id) ? id : "";
-    }
-    std::string activeProfilePath() {
-        nrv::NetworkManagerDeviceHelper device(nullptr, devicePath);
-        std::string active;
-        if (!device.getActiveConnection(active, false) || active == "/") return "";
-        nrv::NetworkManagerConnectionActiveHelper connection(nullptr, active);
-        std::string path;
-        return connection.getConnection(path) ? path : "";
+        std::string value;
+        return (connection.*read)(value) ? value : "";
     }
     // NetworkManager falls back on its own time: up to ten seconds.
     bool becomesActive(const std::string& id) {

@@ -84,6 +84,8 @@ bool DoubleInterfaces::requestIpAddress() {
 
 bool DoubleInterfaces::lastConnectFailureIsFinal() { return machine().connectFailureIsFinal; }
 
+bool DoubleInterfaces::connectionIsStillCurrent() { return machine().connectionStillCurrent; }
+
 bool DoubleInterfaces::connectToOpenSsid(SsidData&) { return machine().connectSucceeds; }
 
 // Like the Linux layer: the record keeps the strength the gathering stored.

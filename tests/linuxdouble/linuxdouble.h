@@ -46,6 +46,8 @@ struct Machine {
     bool requestIpAddressSucceeds = true;
     // What a failed connect attempt says about the next one (lastConnectFailureIsFinal).
     bool connectFailureIsFinal = false;
+    // What connectionIsStillCurrent answers after a connect.
+    bool connectionStillCurrent = true;
     bool deleteSucceeds = true;
 
     // The configuration object (nrv::linuxdouble::DoubleConfiguration): what the commit of the

@@ -99,6 +99,18 @@ TEST_F(ConnectPhaseTest, TheCommittedProfileIsKeptOnceItConnected)
     expectDiscardedAsTheWorkerGoes();
 }
 
+// An address on the interface is no connection of this run's when the network fell back on
+// another profile meanwhile: the attempt failed.
+TEST_F(ConnectPhaseTest, AnAddressOfAnotherConnectionIsAFailedAttempt)
+{
+    machine().connectionStillCurrent = false;
+    load(itemXml("Staff", walkProfile("")));
+    EXPECT_EQ(runFrom(600), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(machine().connectAttemptNumbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(callbacks.logged("The interface no longer runs the connection this attempt made."));
+    EXPECT_EQ(machine().keepCommittedCalls, 0);
+}
+
 TEST_F(ConnectPhaseTest, AProfileThatNeverConnectedIsNotKept)
 {
     machine().connectSucceeds = false;
