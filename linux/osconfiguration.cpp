@@ -355,7 +355,7 @@ void OsConfiguration::keepCommittedConfiguration()
     for (SsidData& ssid : replaced) {
         // The network just connected is never one it replaces.
         if (interfaces == nullptr || ssid.equals(configuredSsid())) continue;
-        logger->logInfo("Attempting to delete conflicting SSID '" + ssid.getSsidAsString() + "'.");
+        logger->logInfo("Deleting the configuration of the conflicting SSID '" + ssid.getSsidAsString() + "' now.");
         interfaces->deleteStoredConfigurationForSsid(ssid);
     }
     if (unconnected.path.empty()) return;

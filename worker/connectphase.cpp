@@ -228,6 +228,7 @@ bool ConnectPhase::selectedInterfaceAddressIsStable()
     }
     for (int reading = 0; reading < kStabilityReadings; ++reading) {
         sleepOneSecond();
+        if (StopRequest::raised()) return false;
         const std::string current = interfaces->getIpAddress();
         if (current != initial) {
             log->logInfo("The IP address provided was not stable.  Initial address was '" + initial +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -75,17 +76,32 @@ TEST_F(ConnectPhaseTest, ARefusalNoRetryCanChangeEndsWith13AfterOneAttempt)
     EXPECT_EQ(machine().keepCommittedCalls, 0);
 }
 
-// A stop ends the attempts as a failure, never as a connection.
+// A stop ends the attempts as a failure, never as a connection: before an attempt, and while
+// the address of a connected one is awaited.
 TEST_F(ConnectPhaseTest, AStopEndsTheAttemptsAsAFailure)
 {
-    machine().connectSucceeds = false;
     load(itemXml("Staff", walkProfile("")));
     nrv::StopRequest::raise();
-    const int result = runFrom(600);
-    nrv::StopRequest::clear();
+    int result = runFrom(600);
     EXPECT_EQ(result, nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
     EXPECT_EQ(machine().connectCalls, 0);
     EXPECT_TRUE(callbacks.logged("Connecting was stopped."));
+
+    nrv::StopRequest::clear();
+    {
+        // The first pause after the connect is the address wait's.
+        struct StopOnPause : nrv::Sleeper {
+            StopOnPause() { previous = nrv::Sleeper::install(this); }
+            ~StopOnPause() override { nrv::Sleeper::install(previous); }
+            void sleep(std::chrono::milliseconds) override { nrv::StopRequest::raise(); }
+            nrv::Sleeper* previous = nullptr;
+        } stopping;
+        result = runFrom(600);
+    }
+    nrv::StopRequest::clear();
+    EXPECT_EQ(result, nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(machine().connectCalls, 1);
+    EXPECT_EQ(machine().keepCommittedCalls, 0);
 }
 
 // The committed profile is kept once it has a stable address, or when the chain hands on to the
