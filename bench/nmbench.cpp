@@ -11,6 +11,7 @@
 #include "config/settingelement.h"
 #include "dbus/dbuscallerhelperbase.h"
 #include "linux/osconfiguration.h"
+#include "linux/osinterfaces.h"
 #include "util/logger.h"
 
 namespace nrvbench {
@@ -83,6 +84,14 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+void printMedians(const std::vector<double>& wizard, const char* wizardWhat, const std::vector<double>& nmcli,
+                  const char* nmcliWhat) {
+    const double wizardMedian = median(wizard);
+    const double nmcliMedian = median(nmcli);
+    printf("median of %zu: wizard %s %.3f s, nmcli %s %.3f s, ratio %.2f\n", wizard.size(), wizardWhat, wizardMedian,
+           nmcliWhat, nmcliMedian, wizardMedian / nmcliMedian);
+}
+
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 BedSession::BedSession(const char* program) : interface(bedValue("NMTB_IFACE")) {
@@ -112,6 +121,16 @@ bool BedSession::takeDown() {
     if (disconnect(interface, device)) return true;
     fprintf(stderr, "Unable to take %s down\n", interface.c_str());
     return false;
+}
+
+int BedSession::nmcliUp(double& seconds) {
+    // nmcli brings up the very profile the wizard activates.
+    auto* interfaces = dynamic_cast<nrv::OsInterfaces*>(runtime.getOsInterfacesObject());
+    const std::string up = "nmcli connection up " + interfaces->getTargetUuid() + " >/dev/null 2>&1";
+    const Clock::time_point start = Clock::now();
+    const int status = system(up.c_str());
+    seconds = secondsSince(start);
+    return status;
 }
 
 bool BedSession::commitPeap(const std::string& networkName, const std::string& password) {

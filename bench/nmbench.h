@@ -25,6 +25,9 @@ unsigned int deviceState(const std::string& device);
 bool disconnect(const std::string& interface, const std::string& device);
 double median(std::vector<double> values);
 double secondsSince(Clock::time_point start);
+// "median of N: wizard <what> s, nmcli <what> s, ratio r".
+void printMedians(const std::vector<double>& wizard, const char* wizardWhat, const std::vector<double>& nmcli,
+                  const char* nmcliWhat);
 
 // A wizard session on the bed's wired port, logging to a scratch file, with a PEAP profile of the
 // given password committed through the Linux configuration object.
@@ -35,6 +38,8 @@ public:
     bool commitPeap(const std::string& networkName, const std::string& password);
     // disconnect() of the bed's device, saying so when it fails.
     bool takeDown();
+    // `nmcli connection up` of the committed profile, timed; its exit status.
+    int nmcliUp(double& seconds);
 
     nrv::RuntimeData runtime;
     std::string interface;

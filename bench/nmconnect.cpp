@@ -25,15 +25,12 @@ int main(int argc, char** argv) {
     BedSession session("nmconnect");
     if (!session.commitPeap("Bench wired PEAP", bedValue("NMTB_EAP_PASSWORD"))) return 1;
     auto* interfaces = dynamic_cast<nrv::OsInterfaces*>(session.runtime.getOsInterfacesObject());
-    // nmcli brings up the very profile the wizard activates.
-    const std::string uuid = interfaces->getTargetUuid();
-
     std::vector<double> wizard;
     std::vector<double> nmcli;
     for (int round = 0; round < rounds; ++round) {
         if (!session.takeDown()) return 1;
         nrv::SsidData wired;
-        Clock::time_point start = Clock::now();
+        const Clock::time_point start = Clock::now();
         const bool connected = interfaces->connectToNetwork(wired, 1, 30);
         const std::string address = connected ? interfaces->getIpAddress() : "";
         wizard.push_back(secondsSince(start));
@@ -42,20 +39,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!session.takeDown()) return 1;
-        const std::string up = "nmcli connection up " + uuid + " >/dev/null";
-        start = Clock::now();
-        const int status = system(up.c_str());
-        nmcli.push_back(secondsSince(start));
-        if (status != 0) {
+        nmcli.push_back(0);
+        if (session.nmcliUp(nmcli.back()) != 0) {
             fprintf(stderr, "nmcli connection up failed in round %d\n", round + 1);
             return 1;
         }
         printf("round %d: wizard %.3f s (%s), nmcli %.3f s\n", round + 1, wizard.back(), address.c_str(), nmcli.back());
     }
-    const double wizardMedian = median(wizard);
-    const double nmcliMedian = median(nmcli);
-    printf("median of %d: wizard connect %.3f s, nmcli connection up %.3f s, ratio %.2f\n", rounds, wizardMedian,
-           nmcliMedian, wizardMedian / nmcliMedian);
+    printMedians(wizard, "connect", nmcli, "connection up");
     session.takeDown();
     return 0;
 }

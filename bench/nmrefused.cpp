@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "bench/nmbench.h"
-#include "linux/osinterfaces.h"
 #include "worker/connectphase.h"
 #include "worker/statuseventvalues.h"
 
@@ -27,15 +26,12 @@ int main(int argc, char** argv) {
     if (!inside8021xBed(argv[0])) return 2;
     BedSession session("nmrefused");
     if (!session.commitPeap("Bench wired PEAP", "not-" + bedValue("NMTB_EAP_PASSWORD"))) return 1;
-    auto* interfaces = dynamic_cast<nrv::OsInterfaces*>(session.runtime.getOsInterfacesObject());
-    const std::string uuid = interfaces->getTargetUuid();
-
     std::vector<double> wizard;
     std::vector<double> nmcli;
     for (int round = 0; round < rounds; ++round) {
         if (!session.takeDown()) return 1;
         nrv::ConnectPhase phase(&session.runtime);
-        Clock::time_point start = Clock::now();
+        const Clock::time_point start = Clock::now();
         const int result = phase.run();
         wizard.push_back(secondsSince(start));
         if (result != nrv::ERROR_CONNECTION_ATTEMPTS_FAILED) {
@@ -44,21 +40,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!session.takeDown()) return 1;
-        const std::string up = "nmcli connection up " + uuid + " >/dev/null 2>&1";
-        start = Clock::now();
-        const int status = system(up.c_str());
-        nmcli.push_back(secondsSince(start));
-        if (status == 0) {
+        nmcli.push_back(0);
+        if (session.nmcliUp(nmcli.back()) == 0) {
             fprintf(stderr, "nmcli connection up connected with the wrong password in round %d\n", round + 1);
             return 1;
         }
         printf("round %d: wizard %.3f s to the connect error, nmcli %.3f s to fail\n", round + 1, wizard.back(),
                nmcli.back());
     }
-    const double wizardMedian = median(wizard);
-    const double nmcliMedian = median(nmcli);
-    printf("median of %d: wizard to the connect error %.3f s, nmcli connection up to fail %.3f s, ratio %.2f\n",
-           rounds, wizardMedian, nmcliMedian, wizardMedian / nmcliMedian);
+    printMedians(wizard, "to the connect error", nmcli, "connection up to fail");
     session.takeDown();
     return 0;
 }
