@@ -234,7 +234,7 @@ TEST_F(Connect, AFailedRunLeavesTheEarlierProfileOfTheNetwork) {
     double seconds = 0;
     EXPECT_EQ(runConnectPhase(seconds), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED) << log.dump();
     EXPECT_TRUE(becomesActive(item.mName));
-    EXPECT_EQ(activeProfilePath() != configuration->getFinalConfigurationPath(), true);
+    EXPECT_NE(activeProfilePath(), configuration->getFinalConfigurationPath());
     for (const std::string& path : before) EXPECT_TRUE(contains(storedProfiles(), path)) << path;
 
     configuration->discardUnconnectedConfiguration();
