@@ -7,6 +7,7 @@
 #include "os/osinterfacesbase.h"
 #include "os/ssiddata.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "worker/runtimedata.h"
 
 namespace nrv {
@@ -16,6 +17,14 @@ namespace {
 Logger* log() { return Logger::getInstance(); }
 
 constexpr uint32_t kActivated = 100;
+constexpr uint32_t kFailed = 120;
+
+// States of an active connection.
+constexpr uint32_t kActiveActivating = 1;
+constexpr uint32_t kActiveActivated = 2;
+constexpr uint32_t kActiveDeactivated = 4;
+
+const char* const kActiveInterface = "org.freedesktop.NetworkManager.Connection.Active";
 constexpr unsigned int kStableTicks = 10;
 constexpr std::chrono::milliseconds kTick(1000);
 
@@ -66,6 +75,43 @@ constexpr NumberText kReasons[] = {
     {62, "The device parent's management changed"},
 };
 
+constexpr NumberText kActiveStates[] = {
+    {0, "Unknown"}, {1, "Activating"}, {2, "Activated"}, {3, "Deactivating"}, {4, "Deactivated"},
+};
+
+constexpr NumberText kActiveReasons[] = {
+    {0, "Unknown"},
+    {1, "No reason given"},
+    {2, "Disconnected by the user"},
+    {3, "The device was disconnected"},
+    {4, "The VPN service stopped"},
+    {5, "The IP configuration was invalid"},
+    {6, "The connection attempt timed out"},
+    {7, "The VPN service took too long to start"},
+    {8, "The VPN service failed to start"},
+    {9, "Secrets were required, but not provided"},
+    {10, "The login was refused"},
+    {11, "The connection was removed"},
+    {12, "A dependency of the connection failed"},
+    {13, "The device could not be created"},
+    {14, "The device was removed"},
+};
+
+// Reasons with which NetworkManager ends an attempt that another attempt with the same profile
+// and the same secrets ends the same way: the secrets were refused (NetworkManager asked for new
+// ones and none came), or the supplicant refused the profile's 802.1X settings. Every other
+// reason (a time-out, a lost carrier, DHCP) may pass on a retry.
+constexpr unsigned int kFinalDeviceReasons[] = {7, 9};
+constexpr unsigned int kFinalActiveReasons[] = {9, 10};
+
+template <std::size_t N>
+bool listed(unsigned int number, const unsigned int (&table)[N]) {
+    for (unsigned int entry : table) {
+        if (entry == number) return true;
+    }
+    return false;
+}
+
 template <std::size_t N>
 const char* textOf(unsigned int number, const NumberText (&table)[N]) {
     for (const NumberText& entry : table) {
@@ -78,9 +124,36 @@ std::string signedText(unsigned int number) { return std::to_string(static_cast<
 
 }  // namespace
 
-ConnectHelper::ConnectHelper(RuntimeData* runtime) : deviceHelper(runtime, ""), runtimeData(runtime) {}
+ConnectHelper::ConnectHelper(RuntimeData* runtime)
+    : deviceHelper(runtime, ""), activeHelper(runtime, ""), runtimeData(runtime) {}
 
-ConnectHelper::~ConnectHelper() = default;
+ConnectHelper::~ConnectHelper() {
+    // Deliveries come into this object: none may be under way once it starts going.
+    activeHelper.removeAllListeners();
+    deviceHelper.removeAllListeners();
+}
+
+void ConnectHelper::followActivation(std::string activeConnectionPath, std::string profile, std::string uuid) {
+    activePath = activeConnectionPath;
+    profilePath = profile;
+    profileUuid = uuid;
+    activeHelper.setConnectionPath(activePath);
+}
+
+std::string ConnectHelper::getActiveConnectionStateAsString(unsigned int state) {
+    const char* text = textOf(state, kActiveStates);
+    return text != nullptr ? text : "Unknown active connection state " + signedText(state) + "!";
+}
+
+std::string ConnectHelper::getActiveConnectionStateReason(unsigned int reason) {
+    const char* text = textOf(reason, kActiveReasons);
+    return text != nullptr ? text : "Unknown/unexpected reason code " + signedText(reason) + "!";
+}
+
+bool ConnectHelper::failureIsFinal() const {
+    return listed(deviceFailureReason.load(), kFinalDeviceReasons) ||
+           (activeState.load() == kActiveDeactivated && listed(activeStateReason.load(), kFinalActiveReasons));
+}
 
 std::string ConnectHelper::getInterfaceConnectionStateAsString(unsigned int state) {
     const char* text = textOf(state, kStates);
@@ -99,6 +172,10 @@ bool ConnectHelper::areConnectedAndAuthenticated() { return deviceState.load() =
 void ConnectHelper::eventTriggered(std::string interface, std::string member, Variant* args) {
     if (interface == "org.freedesktop.NetworkManager.Device") {
         processActiveDeviceEvent(member, args);
+        return;
+    }
+    if (interface == kActiveInterface) {
+        processActiveConnectionEvent(member, args);
         return;
     }
     log()->logDebug("No handler for signal '" + member + "' with interface '" + interface + "'!");
@@ -143,6 +220,8 @@ void ConnectHelper::processActiveDeviceEvent(std::string member, Variant* args) 
             fields[index].target.store(value->getUInt32());
             if (index == 0) ++signalsHandled;
         }
+        // The device fails before the active connection it ran ends: keep why.
+        if (complete && deviceState.load() == kFailed) deviceFailureReason.store(stateReason.load());
     }
     // Whatever part was stored may be the news the waiting thread sleeps for.
     stateChanged.raise();
@@ -150,6 +229,21 @@ void ConnectHelper::processActiveDeviceEvent(std::string member, Variant* args) 
     log()->logDebug("Interface state : " + getInterfaceConnectionStateAsString(deviceState.load()));
     log()->logDebug("Previous state  : " + getInterfaceConnectionStateAsString(previousDeviceState.load()));
     log()->logDebug("Change reason   : " + getInterfaceConnectionStateChangeReason(stateReason.load()));
+}
+
+void ConnectHelper::processActiveConnectionEvent(std::string member, Variant* args) {
+    if (member != "StateChanged" || args == nullptr || !args->isArray() || args->getArrayLength() != 2) return;
+    Variant* state = args->getFromArrayIndex(0);
+    Variant* reason = args->getFromArrayIndex(1);
+    if (state == nullptr || reason == nullptr || !state->isUInt32() || !reason->isUInt32()) {
+        log()->logError("Got an active connection status update that is formatted incorrectly!");
+        return;
+    }
+    activeStateReason.store(reason->getUInt32());
+    activeState.store(state->getUInt32());
+    stateChanged.raise();
+    log()->logDebug("Connection state  : " + getActiveConnectionStateAsString(state->getUInt32()));
+    log()->logDebug("Connection reason : " + getActiveConnectionStateReason(reason->getUInt32()));
 }
 
 void ConnectHelper::pollActiveDeviceState() {
@@ -175,14 +269,62 @@ void ConnectHelper::pollActiveDeviceState() {
     log()->logDebug("Change reason (polled)   : " + getInterfaceConnectionStateChangeReason(reason));
 }
 
-void ConnectHelper::sleepUntilActivatedOrTick() {
+void ConnectHelper::sleepUntilNewsOrTick() {
     Sleeper* sleeper = Sleeper::get();
     std::chrono::milliseconds remaining = kTick;
-    while (remaining.count() > 0 && !areConnectedAndAuthenticated()) {
+    while (remaining.count() > 0 && !areConnectedAndAuthenticated() && activeState.load() != kActiveDeactivated &&
+           !StopRequest::raised()) {
         std::chrono::milliseconds slept = sleeper->sleepUnlessWoken(remaining, stateChanged);
         if (slept >= remaining) break;
         remaining -= slept;
     }
+}
+
+ConnectHelper::Activation ConnectHelper::ended(const std::string& why) {
+    log()->logWarning(why);
+    if (deviceFailureReason.load() != 0) {
+        log()->logInfo("NetworkManager ended the attempt : " +
+                       getInterfaceConnectionStateChangeReason(deviceFailureReason.load()));
+    }
+    return Activation::Ended;
+}
+
+ConnectHelper::Activation ConnectHelper::checkActivation() {
+    if (activeState.load() == kActiveDeactivated) {
+        return ended("The connection this attempt activated has ended : " +
+                     getActiveConnectionStateReason(activeStateReason.load()));
+    }
+    // Read on every tick too: a NetworkManager that sends no StateChanged for it, or a signal
+    // that never came, must not leave an ended attempt waiting out its time.
+    unsigned int state = 0;
+    if (!activeHelper.getState(state)) {
+        return ended("The connection this attempt activated is gone.");
+    }
+    if (state == kActiveDeactivated) {
+        activeState.store(state);
+        return ended("The connection this attempt activated has ended.");
+    }
+    if (!areConnectedAndAuthenticated()) return Activation::Pending;
+    std::string onDevice;
+    if (!deviceHelper.getActiveConnection(onDevice, false)) return Activation::Pending;
+    if (onDevice != activePath) {
+        // NetworkManager may still be taking the device's previous connection down: ours waits
+        // its turn while it is activating, and only then.
+        if (state == kActiveActivating) return Activation::Pending;
+        return ended("Another connection is active on the interface (" + onDevice +
+                     "), not the one this attempt activated.");
+    }
+    if (state != kActiveActivated) return Activation::Pending;
+    std::string running;
+    if (!activeHelper.getConnection(running)) return Activation::Pending;
+    if (running != profilePath) {
+        return ended("The active connection runs the profile at " + running + ", not the one this run committed.");
+    }
+    std::string uuid;
+    if (!profileUuid.empty() && (!activeHelper.getUuid(uuid) || uuid != profileUuid)) {
+        return ended("The active connection's profile is not the one this run committed.");
+    }
+    return Activation::Ours;
 }
 
 bool ConnectHelper::ticks(SsidData& targetSsid, unsigned int seconds, bool pollInstead) {
@@ -194,10 +336,16 @@ bool ConnectHelper::ticks(SsidData& targetSsid, unsigned int seconds, bool pollI
         if (pollInstead || activatedSeen) {
             sleeper->sleep(kTick);
         } else {
-            sleepUntilActivatedOrTick();
+            sleepUntilNewsOrTick();
+        }
+        if (StopRequest::raised()) {
+            log()->logInfo("Stopped while waiting for the connection.");
+            return false;
         }
         if (pollInstead) pollActiveDeviceState();
-        if (!areConnectedAndAuthenticated()) continue;
+        const Activation activation = checkActivation();
+        if (activation == Activation::Ended) return false;
+        if (activation == Activation::Pending) continue;
         activatedSeen = true;
         log()->logDebug("The interface is connected...");
         if (targetSsid.getSsidBytes() == nullptr) return true;
@@ -219,12 +367,21 @@ bool ConnectHelper::ticks(SsidData& targetSsid, unsigned int seconds, bool pollI
     if (matchCount == 0) return false;
     log()->logDebug("Connect timer expired before our stable timer could complete...  Will wait a few more seconds.");
     sleeper->sleep(kTick * (kStableTicks - matchCount));
+    if (StopRequest::raised()) return false;
     if (runtimeData->getOsInterfacesObject()->getCurrentSsid(currentSsid, false) && !currentSsid.isEmpty() &&
-        currentSsid.equals(targetSsid)) {
+        currentSsid.equals(targetSsid) && checkActivation() == Activation::Ours) {
         log()->logDebug("The connection appears stable... Moving on.. (2)");
         return true;
     }
     return false;
+}
+
+bool ConnectHelper::activationIsCurrent() {
+    NetworkInterfaceData* selected = runtimeData != nullptr ? runtimeData->getSelectedInterface() : nullptr;
+    if (selected == nullptr || activePath.empty() || profilePath.empty()) return false;
+    deviceHelper.setInterfacePath(selected->osSpecificName);
+    pollActiveDeviceState();
+    return checkActivation() == Activation::Ours;
 }
 
 bool ConnectHelper::waitForStableConnection(SsidData& targetSsid, unsigned int seconds) {
@@ -233,9 +390,17 @@ bool ConnectHelper::waitForStableConnection(SsidData& targetSsid, unsigned int s
         log()->logError("Unable to wait for a stable connection!  No interface is selected!");
         return false;
     }
+    if (activePath.empty() || activePath == "/" || profilePath.empty()) {
+        log()->logError("Unable to wait for a stable connection!  No activation to follow!");
+        return false;
+    }
     log()->logDebug("Active connection is using interface path : " + selected->osSpecificName);
+    log()->logDebug("Following the active connection : " + activePath);
     deviceHelper.setInterfacePath(selected->osSpecificName);
 
+    // Subscribed before the first read, so that no change falls between the two. NetworkManager
+    // before 1.8 sends no StateChanged for an active connection: its State is read as well.
+    const bool followsActive = activeHelper.addListener("StateChanged", false, this);
     bool subscribed = deviceHelper.listenToStateChanged(this);
     if (subscribed) {
         // The device may have got there before we listened: ask it once.
@@ -248,6 +413,7 @@ bool ConnectHelper::waitForStableConnection(SsidData& targetSsid, unsigned int s
     if (subscribed && !deviceHelper.removeStateChangedListener(this)) {
         log()->logError("Unable to remove the state changed event listener for the target interface!");
     }
+    if (followsActive) activeHelper.removeListener("StateChanged", this);
     log()->logDebug("No longer waiting for connection events...");
     return result;
 }

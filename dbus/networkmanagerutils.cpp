@@ -253,6 +253,8 @@ bool NetworkManagerUtils::filesNamedByOtherProfiles(const std::string& uuid, std
     return true;
 }
 
+void NetworkManagerUtils::keepConnection(std::string path) { keptPath = path; }
+
 bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(std::string path) {
     if (path.empty()) {
         log()->logError("The connection path provided to deleteConfigurationRelatedFilesForConnection() was empty!");
@@ -430,6 +432,8 @@ bool NetworkManagerUtils::deleteAllConfigurationsWithName(std::string name, cons
     bool allDeleted = true;
     NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const auto& conflict : conflicts) {
+        // This run's own profile is of the same network, but it is what the others make way for.
+        if (conflict.first == keptPath) continue;
         // The profile first: while it stays, its files are still in use.
         profiles.setConnectionPath(conflict.first);
         if (!profiles.deleteConnection()) {
@@ -511,6 +515,7 @@ bool NetworkManagerUtils::deleteAllConfigurationsForSsid(SsidData& target) {
     bool result = true;
     NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const std::string& path : paths) {
+        if (path == keptPath) continue;
         std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
         if (!configuration || configuration->get80211Wireless() == nullptr) continue;
         if (!configuration->get80211Wireless()->getSsid().equals(target)) continue;

@@ -62,6 +62,11 @@ public:
     bool deleteAllConfigurationsForSsid(SsidData& target);
     bool getConnectionPathFromSsid(SsidData& target, std::string& path);
 
+    // A profile that the deletions of conflicting profiles pass over: the run's own profile, which
+    // replaces the earlier ones of its network. Its files are safe without more: a file goes only
+    // when no other stored profile names it.
+    void keepConnection(std::string path);
+
     // Whether a file a stored profile names is one of the program's own: a "PKEY_", "USERCERT_" or
     // "CA_" PEM file directly inside the certificate directory.
     static bool isOwnCertificateFile(const std::string& path, const std::string& certificateDirectory);
@@ -82,6 +87,7 @@ private:
     bool filesNamedByOtherProfiles(const std::string& uuid, std::set<std::string>& files);
 
     RuntimeData* runtimeData;
+    std::string keptPath;
 };
 
 }  // namespace nrv

@@ -4,6 +4,7 @@
 
 #include "config/networkitemelement.h"
 #include "config/settingelement.h"
+#include "dbus/networkmanagersettingsconnectionhelper.h"
 #include "dbus/networkmanagersettingshelper.h"
 #include "dbus/networkmanagerutils.h"
 #include "dbus/variant.h"
@@ -329,22 +330,102 @@ int OsConfiguration::executeOsSpecificPreConfigurationSteps()
         logger->logError("Our runtime data is invalid in executeOsSpecificPreConfigurationSteps()!");
         return kErrorInvalidInternalState;
     }
+    // The profiles the new one competes with are what the machine connects with until the new
+    // one has proven itself: they go once it has connected (keepCommittedConfiguration), and the
+    // new one is stored above them, so NetworkManager tries it first meanwhile.
+    logger->logDebug("The stored profiles of the network '" + item->mName +
+                     "' are kept until its new profile has connected.");
+    return checkOsSpecificWorkarounds();
+}
+
+void OsConfiguration::replaceSsidOnceConnected(const SsidData& ssid)
+{
+    for (const SsidData& listed : replacedSsids) {
+        if (listed.equals(ssid)) return;
+    }
+    replacedSsids.push_back(ssid);
+}
+
+void OsConfiguration::keepCommittedConfiguration()
+{
+    Logger* logger = Logger::getInstance();
+    std::vector<SsidData> replaced;
+    replaced.swap(replacedSsids);
+    auto* interfaces = dynamic_cast<OsInterfaces*>(mRuntime->getOsInterfacesObject());
+    for (SsidData& ssid : replaced) {
+        // The network just connected is never one it replaces.
+        if (interfaces == nullptr || ssid.equals(configuredSsid())) continue;
+        logger->logInfo("Deleting the configuration of the conflicting SSID '" + ssid.getSsidAsString() + "' now.");
+        interfaces->deleteStoredConfigurationForSsid(ssid);
+    }
+    if (unconnected.path.empty()) return;
+    const OwnProfile kept = unconnected;
+    unconnected = OwnProfile();
+    logger->logInfo("Keeping the new profile of the network '" + kept.network +
+                    "' and removing the earlier ones it replaces.");
     NetworkManagerUtils utils(mRuntime);
-    if (selected->interfaceType == INTERFACE_TYPE_WIRELESS) {
-        // The store does not hold this profile's values yet: the SSID comes from the configuration.
-        const std::string text = getSsidFromConfiguration();
-        SsidData ssid;
-        ssid.setSsid(text);
-        ssid.setIsHidden(SSID_HIDDEN_IGNORE);
+    utils.keepConnection(kept.path);
+    if (kept.interfaceType == INTERFACE_TYPE_WIRELESS) {
+        SsidData ssid = configuredSsid();
         if (!utils.deleteAllConfigurationsForSsid(ssid)) {
-            logger->logWarning("Unable to delete all of the existing instances of the SSID '" + text +
+            logger->logWarning("Unable to delete all of the existing instances of the SSID '" + ssid.getSsidAsString() +
                                "'!  Will attempt to continue anyway!");
         }
-    } else if (!utils.deleteAllConfigurationsWithName(item->mName, selected->interfaceName, selected->macAddress)) {
-        logger->logWarning("Unable to delete all existing wired networks with the name '" + item->mName +
+    } else if (!utils.deleteAllConfigurationsWithName(kept.network, kept.interfaceName, kept.macAddress)) {
+        logger->logWarning("Unable to delete all existing wired networks with the name '" + kept.network +
                            "'!  We may not be able to connect properly!");
     }
-    return checkOsSpecificWorkarounds();
+}
+
+SsidData OsConfiguration::configuredSsid()
+{
+    // The profile-settings store may already hold the next network's values: the SSID comes from
+    // the configuration, in any hidden state.
+    SsidData ssid;
+    ssid.setSsid(getSsidFromConfiguration());
+    ssid.setIsHidden(SSID_HIDDEN_IGNORE);
+    return ssid;
+}
+
+void OsConfiguration::discardUnconnectedConfiguration()
+{
+    replacedSsids.clear();
+    removeUnconnectedProfile();
+}
+
+void OsConfiguration::removeUnconnectedProfile()
+{
+    if (unconnected.path.empty()) return;
+    const OwnProfile discarded = unconnected;
+    unconnected = OwnProfile();
+    // The uuid makes sure the path still names the profile this run stored.
+    NetworkManagerSettingsHelper settings(mRuntime);
+    std::string path;
+    if (!settings.getConnectionByUuid(discarded.uuid, path) || path != discarded.path) return;
+    Logger::getInstance()->logInfo("Removing the profile of the network '" + discarded.network +
+                                   "' that this run stored and that never connected.");
+    // Its certificate files stay: the profiles the machine had may name the same ones.
+    NetworkManagerSettingsConnectionHelper profile(mRuntime, path);
+    if (!profile.deleteConnection()) {
+        Logger::getInstance()->logWarning("Unable to remove the profile this run stored at : " + path);
+    }
+}
+
+bool OsConfiguration::ownProfileCanBeUpdated()
+{
+    NetworkInterfaceData* selected = mRuntime->getSelectedInterface();
+    NetworkItemElement* item = mRuntime->getSelectedNetworkItem();
+    if (unconnected.path.empty()) return false;
+    if (item == nullptr || item->mName != unconnected.network || selected->interfaceType != unconnected.interfaceType) {
+        // Another network now: what was stored for the one before never connected.
+        removeUnconnectedProfile();
+        return false;
+    }
+    NetworkManagerSettingsHelper settings(mRuntime);
+    std::string path;
+    if (settings.getConnectionByUuid(unconnected.uuid, path) && path == unconnected.path) return true;
+    unconnected = OwnProfile();  // removed meanwhile: a new one is stored
+    return false;
 }
 
 int OsConfiguration::checkOsSpecificWorkarounds()
@@ -364,6 +445,8 @@ int OsConfiguration::commit()
 
     const int checked = OsConfigurationBase::commit();
     if (checked != kStatusSuccess) return checked;
+    updatingOwnProfile = ownProfileCanBeUpdated();
+    if (updatingOwnProfile) logger->logDebug("Updating the profile this run stored at : " + unconnected.path);
 
     if (mRuntime->getSelectedInterface()->interfaceType == INTERFACE_TYPE_WIRELESS) {
         utils.dumpVisibleSsids();
@@ -375,17 +458,36 @@ int OsConfiguration::commit()
         logger->logError("Unable to create the configuration for the wired interface!");
         return kErrorCommitFailed;
     }
+    // Read by createConnectionConfiguration above; a later build stands on its own.
+    const bool update = updatingOwnProfile;
+    updatingOwnProfile = false;
     logger->logDebug("Writing configuration : ");
     logger->logDebug(configuration.toString());
 
     std::unique_ptr<Variant> dictionary(configuration.getVariantConfig());
-    if (!dictionary || !settings.addConnection(dictionary.get(), finalConfigurationPath)) {
-        logger->logError("Unable to add the connection data to Network Manager!");
-        return kErrorCommitFailed;
-    }
-    if (finalConfigurationPath.empty()) {
-        logger->logError("No configuration path was returned from addConnection()!");
-        return kErrorCommitFailed;
+    if (update) {
+        NetworkManagerSettingsConnectionHelper own(mRuntime, unconnected.path);
+        if (!dictionary || !own.update(dictionary.get())) {
+            logger->logError("Unable to update the connection data in Network Manager!");
+            return kErrorCommitFailed;
+        }
+        finalConfigurationPath = unconnected.path;
+    } else {
+        if (!dictionary || !settings.addConnection(dictionary.get(), finalConfigurationPath)) {
+            logger->logError("Unable to add the connection data to Network Manager!");
+            return kErrorCommitFailed;
+        }
+        if (finalConfigurationPath.empty()) {
+            logger->logError("No configuration path was returned from addConnection()!");
+            return kErrorCommitFailed;
+        }
+        const NetworkItemElement* item = mRuntime->getSelectedNetworkItem();
+        unconnected.path = finalConfigurationPath;
+        unconnected.uuid = configuration.getConnection()->getUuid();
+        unconnected.network = item != nullptr ? item->mName : "";
+        unconnected.interfaceType = mRuntime->getSelectedInterface()->interfaceType;
+        unconnected.interfaceName = mRuntime->getSelectedInterface()->interfaceName;
+        unconnected.macAddress = mRuntime->getSelectedInterface()->macAddress;
     }
     std::unique_ptr<NetworkManagerConfiguration> stored(
         utils.getConfigurationByConnectionPath(finalConfigurationPath, true));
@@ -456,7 +558,11 @@ bool OsConfiguration::createConnectionConfiguration(NetworkManagerConfiguration*
     connection->setId(item->mName);
     connection->setInterfaceName(selected->interfaceName);
     connection->setType(selected->interfaceType == INTERFACE_TYPE_WIRELESS ? "802-11-wireless" : "802-3-ethernet");
-    connection->createNewUuid();
+    if (updatingOwnProfile) {
+        connection->setUuid(unconnected.uuid);
+    } else {
+        connection->createNewUuid();
+    }
     logger->logDebug("Saving target UUID : " + connection->getUuid());
     // The connect step finds the profile by this uuid.
     auto* interfaces = dynamic_cast<OsInterfaces*>(mRuntime->getOsInterfacesObject());

@@ -3,10 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dbus/dbuseventlistener.h"
 #include "linux/profilesettings.h"
 #include "os/osconfigurationbase.h"
+#include "os/ssiddata.h"
 
 namespace nrv {
 
@@ -46,15 +48,25 @@ public:
     void populateValueOnlySettingIds() override;
     void populateDeprecatedSettingIds() override;
 
-    // Deletes the stored profiles the new one would compete with (same SSID on a wireless
-    // interface, same name on a wired one) and asks once per run whether the MAC-randomisation
-    // warning is due: 0 go on, 530 warn, 2 without a selected interface or network.
+    // Asks once per run whether the MAC-randomisation warning is due: 0 go on, 530 warn, 2
+    // without a selected interface or network. The stored profiles the new one competes with
+    // (same SSID on a wireless interface, same name on a wired one) stay until it has connected.
     int executeOsSpecificPreConfigurationSteps() override;
     // 530 the first time NetworkManager needs the MAC-randomisation change, else 0.
     int checkOsSpecificWorkarounds();
     // Builds the connection profile of the selected network and interface and stores it in
-    // NetworkManager: 0, 2 without a selected interface, 18 when it cannot be built or stored.
+    // NetworkManager above every other: 0, 2 without a selected interface, 18 when it cannot be
+    // built or stored. A profile this run stored for the same network and that has not connected
+    // yet is updated in place (a retry, new credentials), never stored twice.
     int commit() override;
+    // The run's profile stays and the earlier profiles of its network go (with their files, but
+    // never one the run's profile names).
+    void keepCommittedConfiguration() override;
+    // Deletes the run's profile when it never connected.
+    void discardUnconnectedConfiguration() override;
+    // An SSID the configuration names as replaced by the new network: its profile is deleted by
+    // keepCommittedConfiguration, and stays when the run ends without a connection.
+    void replaceSsidOnceConnected(const SsidData& ssid);
 
     // Fill a container for the kind of profile; false (logged) when a group cannot be built.
     bool createWirelessConfiguration(NetworkManagerConfiguration* configuration);
@@ -85,8 +97,31 @@ public:
     ProfileSettings* getProfileSettings();
 
 private:
+    // True when this commit updates the run's unconnected profile of the same network; drops (and
+    // deletes) an unconnected profile of another network.
+    bool ownProfileCanBeUpdated();
+    // The selected profile's SSID as the configuration names it, matching any hidden state.
+    SsidData configuredSsid();
+    // Deletes the profile this run stored when it is still the one it stored.
+    void removeUnconnectedProfile();
+
     DBusEventListener eventListener;
     std::string finalConfigurationPath;
+    // The profile this run stored and has not kept yet: its path and uuid, and the network and
+    // interface type it was made for. Empty when there is none.
+    struct OwnProfile {
+        std::string path;
+        std::string uuid;
+        std::string network;
+        int interfaceType = 0;
+        // The port it was written for: only wired profiles that could come up there make way.
+        std::string interfaceName;
+        std::string macAddress;
+    };
+    OwnProfile unconnected;
+    std::vector<SsidData> replacedSsids;
+    // Set for one commit that updates the unconnected profile in place.
+    bool updatingOwnProfile = false;
     std::string currentCaCertificatePath;
     bool workaroundsChecked = false;
     std::unique_ptr<ProfileSettings> profileSettings;

@@ -224,16 +224,33 @@ bool OsInterfaces::getConfiguredSsids(std::vector<SsidData>& list) {
 }
 
 bool OsInterfaces::deleteConfigurationForSsid(SsidData& ssid) {
+    std::string path;
+    if (!storedConfigurationForSsid(ssid, path)) return false;
+    auto* configuration = dynamic_cast<OsConfiguration*>(mRuntime->getOsConfigurationObject());
+    if (configuration == nullptr) return deleteStoredConfigurationForSsid(ssid);
+    configuration->replaceSsidOnceConnected(ssid);
+    log()->logDebug("The configuration for SSID '" + ssid.getSsidAsString() +
+                    "' will be deleted once the new one has connected.");
+    return true;
+}
+
+bool OsInterfaces::storedConfigurationForSsid(SsidData& ssid, std::string& path) {
     NetworkInterfaceData* selected = selectedInterface(
         "Either no interface is selected, or the runtimedata is invalid while attempting to delete a configuration "
         "for an SSID!");
     if (selected == nullptr) return false;
     NetworkManagerUtils utils(mRuntime);
-    std::string path;
     if (!utils.getConnectionPathFromSsid(ssid, path)) {
         log()->logDebug("Unable to locate the SSID '" + ssid.getSsidAsString() + "' to delete!");
         return false;
     }
+    return true;
+}
+
+bool OsInterfaces::deleteStoredConfigurationForSsid(SsidData& ssid) {
+    std::string path;
+    if (!storedConfigurationForSsid(ssid, path)) return false;
+    NetworkManagerUtils utils(mRuntime);
     if (!utils.deleteConfigurationRelatedFilesForConnection(path)) {
         log()->logWarning("Unable to delete configuration files related to the SSID : " + ssid.getSsidAsString());
     }
@@ -370,22 +387,26 @@ bool OsInterfaces::connectToNetwork(SsidData& target, unsigned char attempt, uns
     return connectToWired(attempt, static_cast<int>(timeoutSeconds));
 }
 
+bool OsInterfaces::lastConnectFailureIsFinal() { return lastFailureFinal; }
+
+bool OsInterfaces::connectionIsStillCurrent() {
+    ConnectHelper helper(mRuntime);
+    helper.followActivation(lastActivePath, lastProfilePath, foundUuid);
+    return helper.activationIsCurrent();
+}
+
 bool OsInterfaces::connectToWired(int attempt, int timeoutSeconds) {
+    lastFailureFinal = false;
     std::string connectionPath;
     std::string devicePath;
     if (!prepareActivation(attempt, connectionPath, devicePath)) return false;
-    NetworkManagerHelper manager(mRuntime);
-    std::string activePath;
-    if (!manager.activateConnection(connectionPath, devicePath, activePath)) {
-        log()->logError("Unable to activate the connection for the wired interface!");
-        return false;
-    }
     SsidData wired;
-    ConnectHelper helper(mRuntime);
-    return helper.waitForStableConnection(wired, timeoutSeconds > 0 ? static_cast<unsigned int>(timeoutSeconds) : 0);
+    return activateAndWait(connectionPath, devicePath, wired, timeoutSeconds,
+                           "Unable to activate the connection for the wired interface!");
 }
 
 bool OsInterfaces::connectToWireless(SsidData& target, int attempt, int timeoutSeconds) {
+    lastFailureFinal = false;
     if (target.getSsidBytes() == nullptr || target.getSsidLength() == 0) {
         log()->logError("No SSID provided to connectToWireless()!!");
         return false;
@@ -395,14 +416,26 @@ bool OsInterfaces::connectToWireless(SsidData& target, int attempt, int timeoutS
     if (!prepareActivation(attempt, connectionPath, devicePath)) return false;
     const std::string name = target.getSsidAsString();
     log()->logDebug("Attempting to connect to '" + name + "'....");
+    return activateAndWait(connectionPath, devicePath, target, timeoutSeconds,
+                           "Unable to activate the connection for SSID '" + name + "'!");
+}
+
+bool OsInterfaces::activateAndWait(const std::string& connectionPath, const std::string& devicePath,
+                                   SsidData& target, int timeoutSeconds, const std::string& refusedLine) {
     NetworkManagerHelper manager(mRuntime);
     std::string activePath;
     if (!manager.activateConnection(connectionPath, devicePath, activePath)) {
-        log()->logError("Unable to activate the connection for SSID '" + name + "'!");
+        log()->logError(refusedLine);
         return false;
     }
+    lastActivePath = activePath;
+    lastProfilePath = connectionPath;
     ConnectHelper helper(mRuntime);
-    return helper.waitForStableConnection(target, timeoutSeconds > 0 ? static_cast<unsigned int>(timeoutSeconds) : 0);
+    helper.followActivation(activePath, connectionPath, foundUuid);
+    const bool stable =
+        helper.waitForStableConnection(target, timeoutSeconds > 0 ? static_cast<unsigned int>(timeoutSeconds) : 0);
+    lastFailureFinal = !stable && helper.failureIsFinal();
+    return stable;
 }
 
 bool OsInterfaces::prepareActivation(int attempt, std::string& connectionPath, std::string& devicePath) {
@@ -431,6 +464,7 @@ bool OsInterfaces::prepareActivation(int attempt, std::string& connectionPath, s
 }
 
 bool OsInterfaces::getTargetConfigurationPath(std::string& path) {
+    foundUuid.clear();
     if (!targetUuid.empty()) {
         NetworkManagerSettingsHelper settings(mRuntime);
         std::string found;
@@ -441,6 +475,7 @@ bool OsInterfaces::getTargetConfigurationPath(std::string& path) {
         } else {
             log()->logDebug("Found the connection path by UUID at : " + found);
             path = found;
+            foundUuid = targetUuid;
             return true;
         }
     }
@@ -501,6 +536,7 @@ bool OsInterfaces::connectToOpenSsid(SsidData& ssid) {
     log()->logDebug("New connection path is : " + connectionPath);
     log()->logDebug("Active connection path is : " + activePath);
     ConnectHelper helper(mRuntime);
+    helper.followActivation(activePath, connectionPath, connection->getUuid());
     return helper.waitForStableConnection(ssid, kOpenSsidWaitSeconds);
 }
 

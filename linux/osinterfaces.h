@@ -12,8 +12,9 @@ class RuntimeData;
 
 // Works on the session's selected interface: its osSpecificName is the NetworkManager device
 // object path, its interfaceName the kernel name. Every NetworkManager proxy is a local object
-// of one operation. Only deleteConfigurationForSsid (one stored profile and its files) and
-// enableWireless (the wireless switch) change NetworkManager's state.
+// of one operation. Only deleteStoredConfigurationForSsid (one stored profile and its files),
+// enableWireless (the wireless switch) and the activations of the connect operations change
+// NetworkManager's state.
 class OsInterfaces : public OsInterfacesBase {
 public:
     explicit OsInterfaces(RuntimeData* runtime);
@@ -26,11 +27,17 @@ public:
     std::string getIpAddress() override;
     bool getAvailableSsids(std::vector<SsidData>& list) override;
     bool getConfiguredSsids(std::vector<SsidData>& list) override;
-    // Deletes the first stored profile for the SSID usable on the interface, with its files.
+    // A profile the new network replaces: false when none is stored for the SSID on the interface;
+    // else the first one is deleted, with its files, once the new profile has connected (the
+    // configuration object's keepCommittedConfiguration), and never when it does not.
     bool deleteConfigurationForSsid(SsidData& ssid) override;
+    // Deletes the first stored profile for the SSID usable on the interface, with its files, now.
+    bool deleteStoredConfigurationForSsid(SsidData& ssid);
     // Networking on, wireless on (switched on when needed) and the device managed and usable.
     bool ensureInterfaceIsUp() override;
     bool connectToNetwork(SsidData& target, unsigned char attempt, unsigned int timeoutSeconds) override;
+    bool lastConnectFailureIsFinal() override;
+    bool connectionIsStillCurrent() override;
     bool requestIpAddress() override;
     bool connectToOpenSsid(SsidData& ssid) override;
     void updateSignalStrength(NetworkInterfaceData* record) override;
@@ -59,12 +66,25 @@ public:
     static std::string kernelIpv4Address(const std::string& interfaceName);
 
 private:
+    // The first stored profile for the SSID usable on the selected interface; false after its line.
+    bool storedConfigurationForSsid(SsidData& ssid, std::string& path);
     // The bounce of a third attempt, the target profile and the device; false after its line.
     bool prepareActivation(int attempt, std::string& connectionPath, std::string& devicePath);
+    // Activates the profile on the device and follows that activation until it is stable or
+    // over; the failure line is logged when NetworkManager refuses to activate.
+    bool activateAndWait(const std::string& connectionPath, const std::string& devicePath, SsidData& target,
+                         int timeoutSeconds, const std::string& refusedLine);
     // The selected record, or null after the given error line (logged at error or debug level).
     NetworkInterfaceData* selectedInterface(const char* missingLine, bool logAsError = true);
 
     std::string targetUuid;
+    // The uuid the profile found by getTargetConfigurationPath must carry: the target uuid when it
+    // was found by it, else empty.
+    std::string foundUuid;
+    bool lastFailureFinal = false;
+    // The last activation a connect operation followed: its active connection and profile.
+    std::string lastActivePath;
+    std::string lastProfilePath;
 };
 
 }  // namespace nrv

@@ -97,6 +97,10 @@ int OsConfigurationBase::fixSetting(SettingElement* setting, bool) {
 
 void OsConfigurationBase::startNewNetworkConfiguration() {}
 
+void OsConfigurationBase::keepCommittedConfiguration() {}
+
+void OsConfigurationBase::discardUnconnectedConfiguration() {}
+
 int OsConfigurationBase::commit() {
     Logger::getInstance()->logDebug("Starting the 'commit' process...");
     if (mRuntime != nullptr && mRuntime->getSelectedInterface() != nullptr) {

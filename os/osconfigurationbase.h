@@ -53,6 +53,13 @@ public:
     // Called when the configuration walk of a new network item starts (also the next network of
     // a chained configuration): values kept for the network before are dropped.
     virtual void startNewNetworkConfiguration();
+    // The committed profile has connected and is stable, or the run is done with it without
+    // connecting by design (configure only, the next network of a chain): it stays, and the
+    // earlier profiles it replaces are removed. Nothing in the base.
+    virtual void keepCommittedConfiguration();
+    // The run ends: a committed profile that never got that far is removed, so that the machine
+    // keeps only what it had. Nothing in the base.
+    virtual void discardUnconnectedConfiguration();
 
     // The run's one D-Bus signal listener, owned by the platform's object;
     // null where the platform has none.

@@ -43,6 +43,10 @@ OsInterfacesBase::OsInterfacesBase(RuntimeData* runtime) : mRuntime(runtime) {}
 
 OsInterfacesBase::~OsInterfacesBase() { freeInterfaceData(); }
 
+bool OsInterfacesBase::lastConnectFailureIsFinal() { return false; }
+
+bool OsInterfacesBase::connectionIsStillCurrent() { return true; }
+
 bool OsInterfacesBase::canActiveProbeSsid() { return false; }
 
 bool OsInterfacesBase::findSsidWithActiveProbe(SsidData&) {

@@ -28,6 +28,12 @@ public:
     virtual bool deleteConfigurationForSsid(SsidData& ssid) = 0;
     virtual bool ensureInterfaceIsUp() = 0;
     virtual bool connectToNetwork(SsidData& target, unsigned char attempt, unsigned int timeoutSeconds) = 0;
+    // After a failed connectToNetwork: the network refused what this run gave it (the secrets, the
+    // security settings), so another attempt with the same profile cannot succeed. False in the base.
+    virtual bool lastConnectFailureIsFinal();
+    // After a successful connectToNetwork: the connection it made is still the one the interface
+    // runs (the network may have fallen back on another one meanwhile). True in the base.
+    virtual bool connectionIsStillCurrent();
     virtual bool requestIpAddress() = 0;
     virtual bool connectToOpenSsid(SsidData& ssid) = 0;
     virtual void updateSignalStrength(NetworkInterfaceData* record) = 0;

@@ -681,6 +681,8 @@ int ConfigurationPhase::handleState6()
     if (doneChecks.haveNextNetwork() || (!doneChecks.configureOnly() && doneChecks.migrateIfPossible())) {
         return static_cast<int>(PHASE_PRE_CONNECT);
     }
+    // Configured without connecting, as the configuration asks: the new profile is the result.
+    osConfiguration->keepCommittedConfiguration();
     return STATUS_SUCCESS_WITHOUT_MIGRATE;
 }
 

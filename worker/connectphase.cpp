@@ -9,6 +9,7 @@
 #include "settings/configurationdonechecks.h"
 #include "util/logger.h"
 #include "util/sleeper.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 #include "worker/runtimedata.h"
 #include "worker/statuseventvalues.h"
@@ -68,6 +69,7 @@ int ConnectPhase::handleState0()
     if (doneChecks.haveNextNetwork()) {
         log->logInfo("Have next network.  Skipping connect phase and moving on.");
         sendNotification(STATUS_CONNECTION_HAVE_NEXT_NET_SKIPPING);
+        keepCommittedConfiguration();
         return static_cast<int>(PHASE_POST_CONNECT);
     }
     if (!runtimeData->getOsInterfacesObject()->ensureInterfaceIsUp()) {
@@ -85,6 +87,10 @@ int ConnectPhase::handleState1()
     Logger* log = Logger::getInstance();
     log->logDebug("--> Entered state 1 of ConnectPhase.");
     state = 1;
+    if (StopRequest::raised()) {
+        log->logInfo("Connecting was stopped.");
+        return ERROR_CONNECTION_ATTEMPTS_FAILED;
+    }
     if (attempts >= kMaxAttempts) {
         log->logWarning("Failed to establish connection to the target network after 3 attempts.  Giving up.");
         return ERROR_CONNECTION_ATTEMPTS_FAILED;
@@ -94,6 +100,13 @@ int ConnectPhase::handleState1()
     ++attempts;
     if (!connectToNetwork()) {
         log->logDebug("ConnectPhase, state 1 connect attempt failed.");
+        // Another attempt would hand the network the same refused profile and secrets: the user
+        // is told at once, not after the attempts have waited out their time.
+        if (runtimeData->getOsInterfacesObject()->lastConnectFailureIsFinal()) {
+            log->logWarning("The network refused this connection's credentials or settings.  Another attempt cannot "
+                            "succeed.  Giving up.");
+            return ERROR_CONNECTION_ATTEMPTS_FAILED;
+        }
         return STATUS_CONNECTION_RESTART_CONNECT_ATTEMPT;
     }
     return handleState2();
@@ -103,7 +116,21 @@ int ConnectPhase::handleState2()
 {
     Logger::getInstance()->logDebug("--> Entered state 2 of ConnectPhase.");
     state = 2;
-    return requestIpAddress() ? static_cast<int>(PHASE_POST_CONNECT) : STATUS_CONNECTION_RESTART_CONNECT_ATTEMPT;
+    if (!requestIpAddress()) return STATUS_CONNECTION_RESTART_CONNECT_ATTEMPT;
+    // The address is the interface's: it counts only while the connection this attempt made is
+    // still the one the interface runs, not a profile the network fell back on meanwhile.
+    if (!runtimeData->getOsInterfacesObject()->connectionIsStillCurrent()) {
+        Logger::getInstance()->logWarning("The interface no longer runs the connection this attempt made.");
+        return STATUS_CONNECTION_RESTART_CONNECT_ATTEMPT;
+    }
+    keepCommittedConfiguration();
+    return static_cast<int>(PHASE_POST_CONNECT);
+}
+
+void ConnectPhase::keepCommittedConfiguration()
+{
+    OsConfigurationBase* configuration = runtimeData->getOsConfigurationObject();
+    if (configuration != nullptr) configuration->keepCommittedConfiguration();
 }
 
 SsidData ConnectPhase::getTargetSsid()
@@ -201,6 +228,7 @@ bool ConnectPhase::selectedInterfaceAddressIsStable()
     }
     for (int reading = 0; reading < kStabilityReadings; ++reading) {
         sleepOneSecond();
+        if (StopRequest::raised()) return false;
         const std::string current = interfaces->getIpAddress();
         if (current != initial) {
             log->logInfo("The IP address provided was not stable.  Initial address was '" + initial +
@@ -224,6 +252,10 @@ bool ConnectPhase::requestIpAddress()
     for (int cycle = 1; cycle <= kPollCycles; ++cycle) {
         for (int poll = 0; poll < kPollsPerCycle; ++poll) {
             sleepOneSecond();
+            if (StopRequest::raised()) {
+                log->logInfo("Stopped while waiting for an IP address.");
+                return false;
+            }
             if (selectedInterfaceAddressIsValid() && selectedInterfaceAddressIsStable()) {
                 log->logInfo("IP address appears to be stable...");
                 sendNotification(STATUS_CONNECTION_RECEIVED_IP);

@@ -40,6 +40,10 @@ public:
     bool requestIpAddress();
 
 private:
+    // The network's new profile is the one the machine keeps: connected and stable, or handed on
+    // to the next network of a chain.
+    void keepCommittedConfiguration();
+
     unsigned char attempts = 0;
 };
 

@@ -129,6 +129,9 @@ LibNrvWorker::~LibNrvWorker()
     runtimeData.setCallbacks(nullptr);
     delete currentPhase;
     currentPhase = nullptr;
+    // A run that ends before its new profile connected leaves the machine's profiles as they were.
+    OsConfigurationBase* configuration = runtimeData.getOsConfigurationObject();
+    if (configuration != nullptr) configuration->discardUnconnectedConfiguration();
     if (locked && !libraryAccessMutex.unlock()) {
         log_error("Failed to release the library access mutex lock in the dtor!  Will try to continue anyway!");
     }

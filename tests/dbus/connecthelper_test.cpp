@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "dbus/connecthelper.h"
 #include "tests/dbus/dbustestsupport.h"
@@ -116,28 +117,73 @@ TEST(ConnectHelperTest, StateChangedSignalIsCheckedBeforeItCounts) {
 }
 
 // With no bus to subscribe on, the wait reads StateReason on every tick
-// instead; here every read fails too, so it ends with the time-out.
-TEST(ConnectHelperTest, RefusedSubscriptionPollsEveryTick) {
+// instead; here the activation it follows cannot be read either, which ends
+// the attempt as a failure on the first tick.
+TEST(ConnectHelperTest, RefusedSubscriptionPollsAndAnUnreadableActivationFails) {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/vantrel-test-bus", 1);
     LogCapture log;
     ScriptedSleeper clock;
     Session session("/org/freedesktop/NetworkManager/Devices/7", nrv::INTERFACE_TYPE_WIRED);
     ConnectHelper helper(&session.runtime);
+    helper.followActivation("/org/freedesktop/NetworkManager/ActiveConnection/3",
+                            "/org/freedesktop/NetworkManager/Settings/2", "");
     nrv::SsidData wired;
     EXPECT_FALSE(helper.waitForStableConnection(wired, 4));
     EXPECT_TRUE(log.contains("Unable to listen for state change events on the target interface.  Will poll instead."));
-    EXPECT_EQ(log.count("Unable to get the current interface connection state and change reason!"), 4u);
-    EXPECT_EQ(clock.totalMs(), 4000);
-    EXPECT_EQ(clock.sleeps.size(), 4u);
+    EXPECT_EQ(log.count("Unable to get the current interface connection state and change reason!"), 1u);
+    EXPECT_TRUE(log.contains("The connection this attempt activated is gone."));
+    EXPECT_EQ(clock.totalMs(), 1000);
     EXPECT_FALSE(log.contains("Unable to remove the state changed event listener"));
     EXPECT_TRUE(log.contains("No longer waiting for connection events..."));
+    EXPECT_FALSE(helper.failureIsFinal());
 }
 
-TEST(ConnectHelperTest, NoSelectedInterfaceIsAFailureNotACrash) {
+TEST(ConnectHelperTest, NothingToFollowIsAFailureNotACrash) {
     LogCapture log;
     nrv::RuntimeData runtime;
     ConnectHelper helper(&runtime);
     nrv::SsidData ssid = ssidOf("TestNet");
     EXPECT_FALSE(helper.waitForStableConnection(ssid, 30));
     EXPECT_TRUE(log.contains("Unable to wait for a stable connection!  No interface is selected!"));
+
+    Session session("/org/freedesktop/NetworkManager/Devices/7", nrv::INTERFACE_TYPE_WIRED);
+    ConnectHelper unfollowed(&session.runtime);
+    nrv::SsidData wired;
+    EXPECT_FALSE(unfollowed.waitForStableConnection(wired, 30));
+    EXPECT_TRUE(log.contains("Unable to wait for a stable connection!  No activation to follow!"));
+}
+
+// Which endings of an attempt another attempt with the same profile and
+// secrets cannot change: the device's reason when it fails, and the active
+// connection's reason when it ends.
+TEST(ConnectHelperTest, OnlyRefusedSecretsOrSettingsAreFinal) {
+    struct Case {
+        const char* name;
+        const char* interface;
+        std::vector<uint32_t> args;
+        bool final;
+    };
+    const char* device = "org.freedesktop.NetworkManager.Device";
+    const char* active = "org.freedesktop.NetworkManager.Connection.Active";
+    const Case cases[] = {
+        {"device failed, no secrets", device, {120, 60, 7}, true},
+        {"device failed, supplicant configuration", device, {120, 50, 9}, true},
+        {"device failed, supplicant time-out", device, {120, 50, 11}, false},
+        {"device failed, supplicant disconnected", device, {120, 50, 8}, false},
+        {"device failed, DHCP", device, {120, 70, 17}, false},
+        {"device disconnected, no secrets", device, {30, 60, 7}, false},
+        {"connection ended, no secrets", active, {4, 9}, true},
+        {"connection ended, login refused", active, {4, 10}, true},
+        {"connection ended, device disconnected", active, {4, 3}, false},
+        {"connection deactivating, no secrets", active, {3, 9}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectHelper helper(nullptr);
+        std::vector<Variant*> values;
+        for (uint32_t value : c.args) values.push_back(u32(value));
+        std::unique_ptr<Variant> args(array(values));
+        helper.eventTriggered(c.interface, "StateChanged", args.get());
+        EXPECT_EQ(helper.failureIsFinal(), c.final);
+    }
 }

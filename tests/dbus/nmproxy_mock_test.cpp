@@ -81,13 +81,47 @@ protected:
         PeerCall call(control, kMock);
         return call.call(method, add) != nullptr;
     }
-    bool setDeviceActive(const std::string& device, const std::string& activeConnection) {
-        return mock("SetDeviceActive",
-                    [&](DBusHelper& h) { return h.addStringArg(device) && h.addStringArg(activeConnection); });
+    // An activation for the wait to follow: a stored profile activated on the Wi-Fi device by the
+    // mock's ActivateConnection (its active connection is "activated" at once), with the device's
+    // own state then set to deviceState, for a script to drive from there.
+    struct Activation {
+        std::string active;
+        std::string profile;
+    };
+    Activation activate(const std::string& id, uint32_t deviceState) {
+        Activation made;
+        std::unique_ptr<Variant> settings(wifiProfile(id, "0000000" + std::to_string(++activations) +
+                                                              "-0000-4000-8000-000000000000",
+                                                      "TestNet-PSK"));
+        PeerCall add("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+        std::unique_ptr<Variant> reply = add.call("AddConnection", [&](DBusHelper& h) { return h.variantParameter(settings.get()); });
+        EXPECT_TRUE(reply && reply->getFromArrayIndex(0) != nullptr);
+        if (!reply || reply->getFromArrayIndex(0) == nullptr) return made;
+        made.profile = reply->getFromArrayIndex(0)->getString();
+        PeerCall manager(kManagerPath, "org.freedesktop.NetworkManager");
+        reply = manager.call("ActivateConnection", [&](DBusHelper& h) {
+            return h.addObjectArg(made.profile) && h.addObjectArg(wifi) && h.addObjectArg("/");
+        });
+        EXPECT_TRUE(reply && reply->getFromArrayIndex(0) != nullptr);
+        if (!reply || reply->getFromArrayIndex(0) == nullptr) return made;
+        made.active = reply->getFromArrayIndex(0)->getString();
+        if (deviceState != 100) {
+            const std::pair<const char*, Variant*> properties[] = {
+                {"State", var(u32(deviceState))}, {"StateReason", var(structure({u32(deviceState), u32(0)}))}};
+            for (const auto& property : properties) {
+                std::unique_ptr<Variant> value(property.second);
+                EXPECT_TRUE(mock("SetProperty", [&](DBusHelper& h) {
+                    return h.addStringArg(wifi) && h.addStringArg("org.freedesktop.NetworkManager.Device") &&
+                           h.addStringArg(property.first) && h.variantParameter(value.get());
+                }));
+            }
+        }
+        return made;
     }
     LogCapture log;
     std::string wifi;
     std::string control;
+    int activations = 0;
 };
 
 }  // namespace
@@ -600,9 +634,11 @@ TEST_F(NmProxyMockTest, WaitCountsStableTicks) {
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const Activation activation = activate(c.name, 30);
         Session session(wifi);
         ScriptedSleeper clock;
         ConnectHelper helper(&session.runtime);
+        helper.followActivation(activation.active, activation.profile, "");
         std::size_t currentTick = 0;
         auto stepOf = [&](std::size_t tick) -> const Tick* {
             for (const Tick& t : c.script) {
@@ -641,10 +677,11 @@ TEST_F(NmProxyMockTest, WaitCountsStableTicks) {
 }
 
 TEST_F(NmProxyMockTest, WaitSeesADeviceActivatedBeforeItBegan) {
-    ASSERT_TRUE(setDeviceActive(wifi, "/org/freedesktop/NetworkManager/ActiveConnection/7"));
+    const Activation activation = activate("before", 100);
     Session session(wifi, INTERFACE_TYPE_WIRED);
     ScriptedSleeper clock;
     ConnectHelper helper(&session.runtime);
+    helper.followActivation(activation.active, activation.profile, "");
     SsidData wired;
     EXPECT_TRUE(helper.waitForStableConnection(wired, 30));
     EXPECT_EQ(clock.totalMs(), 0);  // no tick had to pass
@@ -672,9 +709,11 @@ private:
 };
 
 TEST_F(NmProxyMockTest, StateChangedEndsTheTickEarly) {
+    const Activation activation = activate("early", 30);
     Session session(wifi, INTERFACE_TYPE_WIRED);
     NotingSleeper clock;
     ConnectHelper helper(&session.runtime);
+    helper.followActivation(activation.active, activation.profile, "");
     // The device is activated a little way into the first tick; a whole tick
     // would end up to a second later.
     std::chrono::steady_clock::time_point activatedAt;
@@ -685,8 +724,8 @@ TEST_F(NmProxyMockTest, StateChangedEndsTheTickEarly) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         activatedAt = std::chrono::steady_clock::now();
         PeerCall call(control, kMock);
-        call.call("SetDeviceActive", [this](DBusHelper& h) {
-            return h.addStringArg(wifi) && h.addStringArg("/org/freedesktop/NetworkManager/ActiveConnection/8");
+        call.call("SetDeviceActive", [&](DBusHelper& h) {
+            return h.addStringArg(wifi) && h.addStringArg(activation.active);
         });
     });
     SsidData wired;
@@ -706,7 +745,8 @@ TEST_F(NmProxyMockTest, PollReadsStateAndReason) {
     ConnectHelper helper(&session.runtime);
     helper.pollActiveDeviceState();  // no path yet: refused, numbers kept
     EXPECT_TRUE(log.contains("Unable to get the current interface connection state and change reason!"));
-    ASSERT_TRUE(setDeviceActive(wifi, "/org/freedesktop/NetworkManager/ActiveConnection/9"));
+    const Activation activation = activate("polled", 100);
+    helper.followActivation(activation.active, activation.profile, "");
     SsidData wired;
     ScriptedSleeper clock;
     EXPECT_TRUE(helper.waitForStableConnection(wired, 1));

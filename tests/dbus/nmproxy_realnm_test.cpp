@@ -204,6 +204,7 @@ TEST_F(NmProxyRealTest, WiredProfileIsStoredActivatedAndReportedStable) {
     EXPECT_EQ(active.rfind("/org/freedesktop/NetworkManager/ActiveConnection/", 0), 0u);
     {
         ConnectHelper helper(&session.runtime);
+        helper.followActivation(active, path, uuid);
         SsidData wired;
         EXPECT_TRUE(helper.waitForStableConnection(wired, 30)) << log.dump();
         EXPECT_EQ(helper.getDeviceState(), 100u);
@@ -219,6 +220,7 @@ TEST_F(NmProxyRealTest, WiredProfileIsStoredActivatedAndReportedStable) {
         log.mark();
         ScriptedSleeper clock;
         ConnectHelper again(&session.runtime);
+        again.followActivation(active, path, uuid);
         SsidData wired;
         EXPECT_TRUE(again.waitForStableConnection(wired, 30));
         EXPECT_EQ(clock.totalMs(), 0);

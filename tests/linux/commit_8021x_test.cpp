@@ -136,8 +136,9 @@ TEST_F(Commit, ANewProfileOutranksEveryStoredOne) {
 }
 
 // The configuration phase runs the pre-configuration steps before every commit; a second pass over
-// the same network leaves one profile, ranked above every other stored one.
-TEST_F(Commit, ASecondCommitOfTheSameNetworkReplacesTheFirst) {
+// the same network (a retry, new credentials) updates the run's one profile, ranked above every
+// other stored one.
+TEST_F(Commit, ASecondCommitOfTheSameNetworkUpdatesTheFirst) {
     // Ubuntu 17.04 without NetworkManager's MAC-randomisation setting: the warning is due once, on
     // the first pass over a wireless interface.
     SystemPaths::set(SystemPaths::File::OsRelease, NRV_TEST_SOURCE_DIR "/data/os-release-ubuntu1704");
@@ -173,7 +174,7 @@ TEST_F(Commit, ASecondCommitOfTheSameNetworkReplacesTheFirst) {
         }
         const std::string second = configuration->getFinalConfigurationPath();
         const std::vector<std::string> stored = storedProfiles();
-        EXPECT_FALSE(contains(stored, first)) << log.dump();
+        EXPECT_EQ(first, second) << log.dump();
         EXPECT_TRUE(contains(stored, second));
         int named = 0;
         int highestOther = 0;

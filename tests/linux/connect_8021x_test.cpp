@@ -1,14 +1,24 @@
 // Commit and connect end to end on the 802.1X test bed: the wired profiles the commit writes
 // authenticate with the real authenticator and get their address from its DHCP server through
-// the connect operation; a wrong password or a server of another name never counts as connected.
+// the connect operation; a wrong password or a server of another name never counts as connected,
+// not even when NetworkManager falls back on the user's own profile; and the profiles the user
+// had stay until the new one has connected.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "dbus/networkmanagerconnectionactivehelper.h"
+#include "dbus/networkmanagerdevicehelper.h"
 #include "linux/osinterfaces.h"
 #include "os/ssiddata.h"
 #include "tests/linux/bedsession.h"
+#include "worker/connectphase.h"
+#include "worker/statuseventvalues.h"
 
 using namespace nrv;
 using namespace nrvtest;
@@ -65,6 +75,53 @@ protected:
         EXPECT_EQ(address.compare(0, bedValue("NMTB_NET").size() + 1, bedValue("NMTB_NET") + "."), 0) << address;
         EXPECT_EQ(runtime.getSelectedInterface()->ipAddress, address);
         EXPECT_FALSE(log.contains(runtime.getPassword())) << "a password reached the log";
+    }
+
+    // A profile of the user's own, stored and activated with nmcli as the desktop would: wired on
+    // the bed's port with a static address, so that it connects without the authenticator.
+    void addUsersProfile(const std::string& name) {
+        const std::string add = "nmcli connection add type ethernet ifname " + bedValue("NMTB_IFACE") +
+                                " con-name '" + name + "' ipv4.method manual ipv4.addresses " + bedValue("NMTB_NET") +
+                                ".50/24 ipv6.method disabled autoconnect yes >/dev/null";
+        ASSERT_EQ(system(add.c_str()), 0);
+        ASSERT_EQ(system(("nmcli connection up '" + name + "' >/dev/null").c_str()), 0);
+        ASSERT_EQ(activeProfileId(), name);
+    }
+
+    // The id, or the object path, of the profile the device runs now; "" when it runs none.
+    std::string activeProfileId() { return activeProfile(&nrv::NetworkManagerConnectionActiveHelper::getId); }
+    std::string activeProfilePath() { return activeProfile(&nrv::NetworkManagerConnectionActiveHelper::getConnection); }
+    std::string activeProfile(bool (nrv::NetworkManagerConnectionActiveHelper::*read)(std::string&)) {
+        nrv::NetworkManagerDeviceHelper device(nullptr, devicePath);
+        std::string active;
+        if (!device.getActiveConnection(active, false) || active == "/") return "";
+        nrv::NetworkManagerConnectionActiveHelper connection(nullptr, active);
+        std::string value;
+        return (connection.*read)(value) ? value : "";
+    }
+    // NetworkManager falls back on its own time: up to ten seconds.
+    bool becomesActive(const std::string& id) {
+        for (int i = 0; i < 100; ++i) {
+            if (activeProfileId() == id) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    std::vector<std::string> profilesNamed(const std::string& name) {
+        std::vector<std::string> named;
+        for (const std::string& path : storedProfiles()) {
+            if (storedText(path, "connection", "id") == name) named.push_back(path);
+        }
+        return named;
+    }
+
+    // The worker's connect phase over this session, timed.
+    int runConnectPhase(double& seconds) {
+        nrv::ConnectPhase phase(&runtime);
+        const auto start = std::chrono::steady_clock::now();
+        const int result = phase.run();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return result;
     }
 
     void expectRefused() {
@@ -137,6 +194,79 @@ TEST_F(Connect, NothingCommittedMeansNothingActivated) {
     SsidData none;
     EXPECT_FALSE(interfaces()->connectToNetwork(none, 1, kConnectSeconds));
     EXPECT_TRUE(log.contains("No SSID provided to connectToWireless()!!"));
+}
+
+// The user's wired profile is up; the wizard's PEAP profile has a wrong password. NetworkManager
+// gives up with "secrets were required" after its 802.1X time-out and falls back on the user's
+// profile: that is no connection of the wizard's, and a retry with the same password cannot
+// succeed, so the connect phase ends after that one attempt, as soon as NetworkManager gave up.
+TEST_F(Connect, AWrongPasswordIsRefusedAtOnceThoughTheUsersProfileComesBack) {
+    addUsersProfile("Wired connection 1");
+    commitWired("PEAP", "not-" + bedValue("NMTB_EAP_PASSWORD"));
+    double seconds = 0;
+    EXPECT_EQ(runConnectPhase(seconds), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED) << log.dump();
+    EXPECT_EQ(log.count("Starting connect attempt"), 1u);
+    EXPECT_TRUE(log.contains("Secrets were required, but not provided"));
+    // NetworkManager's own 802.1X time-out is 25 s; a second attempt would take as long again.
+    EXPECT_LT(seconds, 40.0);
+    EXPECT_FALSE(log.contains("The interface is connected..."));
+    EXPECT_TRUE(becomesActive("Wired connection 1"));
+}
+
+// With the user's profile up, the right password connects, and what is active on the device is
+// the profile this run committed.
+TEST_F(Connect, TheRightPasswordConnectsTheRunsOwnProfile) {
+    addUsersProfile("Wired connection 1");
+    commitWired("PEAP", bedValue("NMTB_EAP_PASSWORD"));
+    SsidData wired;
+    ASSERT_TRUE(interfaces()->connectToNetwork(wired, 1, kConnectSeconds)) << log.dump();
+    EXPECT_EQ(activeProfilePath(), configuration->getFinalConfigurationPath());
+    EXPECT_GT(authenticatorCount("CTRL-EVENT-EAP-SUCCESS"), 0);
+}
+
+// The user's working profile of the same network stays through a failed run: it is still stored,
+// NetworkManager falls back on it, and the run's own profile goes when the run ends.
+TEST_F(Connect, AFailedRunLeavesTheEarlierProfileOfTheNetwork) {
+    addUsersProfile(item.mName);
+    const std::vector<std::string> before = storedProfiles();
+    select(INTERFACE_TYPE_WIRED);
+    ASSERT_EQ(configuration->executeOsSpecificPreConfigurationSteps(), 0);
+    commitWired("PEAP", "not-" + bedValue("NMTB_EAP_PASSWORD"));
+    double seconds = 0;
+    EXPECT_EQ(runConnectPhase(seconds), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED) << log.dump();
+    EXPECT_TRUE(becomesActive(item.mName));
+    EXPECT_NE(activeProfilePath(), configuration->getFinalConfigurationPath());
+    for (const std::string& path : before) EXPECT_TRUE(contains(storedProfiles(), path)) << path;
+
+    configuration->discardUnconnectedConfiguration();
+    EXPECT_EQ(storedProfiles(), before);
+}
+
+// A retry with new credentials updates the run's one profile; once it has connected, the earlier
+// profile of the network is removed and only the new one is left.
+TEST_F(Connect, TheEarlierProfileGoesOnceTheNewOneHasConnected) {
+    addUsersProfile(item.mName);
+    const std::string earlier = profilesNamed(item.mName).at(0);
+    select(INTERFACE_TYPE_WIRED);
+    ASSERT_EQ(configuration->executeOsSpecificPreConfigurationSteps(), 0);
+    commitWired("PEAP", "not-" + bedValue("NMTB_EAP_PASSWORD"));
+    const std::string own = configuration->getFinalConfigurationPath();
+    const std::string uuid = interfaces()->getTargetUuid();
+    EXPECT_GT(storedPriority(own), storedPriority(earlier));
+
+    ASSERT_EQ(configuration->executeOsSpecificPreConfigurationSteps(), 0);
+    commitWired("PEAP", bedValue("NMTB_EAP_PASSWORD"));
+    EXPECT_EQ(configuration->getFinalConfigurationPath(), own);
+    EXPECT_EQ(interfaces()->getTargetUuid(), uuid);
+    EXPECT_EQ(storedText(own, "802-1x", "password", true), bedValue("NMTB_EAP_PASSWORD"));
+    EXPECT_EQ(profilesNamed(item.mName).size(), 2u);
+
+    double seconds = 0;
+    ASSERT_EQ(runConnectPhase(seconds), static_cast<int>(nrv::PHASE_POST_CONNECT)) << log.dump();
+    EXPECT_EQ(profilesNamed(item.mName), std::vector<std::string>{own});
+    EXPECT_EQ(activeProfilePath(), own);
+    configuration->discardUnconnectedConfiguration();  // kept: the run ending changes nothing
+    EXPECT_TRUE(contains(storedProfiles(), own));
 }
 
 }  // namespace

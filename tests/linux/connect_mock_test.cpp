@@ -3,10 +3,12 @@
 // has stayed on the target SSID. The clock is scripted, so the stable ticks take no real time.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "config/networkitemelement.h"
 #include "config/settingelement.h"
+#include "dbus/networkmanagerdevicehelper.h"
 #include "linux/osconfiguration.h"
 #include "linux/osinterfaces.h"
 #include "os/networkinterfacedata.h"
@@ -83,6 +85,62 @@ TEST_F(WifiConnect, ADeviceOnAnotherSsidNeverCountsAsConnected) {
     EXPECT_FALSE(interfaces()->connectToNetwork(other, 2, 5));
     EXPECT_FALSE(log.contains("The interface is connected and stable..."));
     EXPECT_FALSE(log.contains("Attempting to bounce the interface"));
+}
+
+// The device leaves the activation this run started for another one while the stable ticks are
+// counted: the user's own profile of the same network taking over, or the activation ended. Both
+// are a failed attempt at once, although the device stays activated on the target SSID.
+TEST_F(WifiConnect, AnotherActivationOnTheDeviceIsAFailedAttempt) {
+    const std::string ssidText = env("NMTB_MOCK_SSID_PSK");
+    // The user's earlier profile of the same network.
+    PeerCall settings("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+    std::unique_ptr<Variant> users(array({
+        entry("connection", array({entry("id", var(str("Campus WiFi"))), entry("type", var(str("802-11-wireless"))),
+                                   entry("uuid", var(str("11111111-2222-4333-8444-555555555555")))})),
+        entry("802-11-wireless", array({entry("ssid", var(bytes(ssidText)))})),
+    }));
+    std::unique_ptr<Variant> added = settings.call("AddConnection", [&](DBusHelper& h) { return h.variantParameter(users.get()); });
+    ASSERT_TRUE(added && added->getFromArrayIndex(0) != nullptr);
+    const std::string usersPath = added->getFromArrayIndex(0)->getString();
+
+    store(40012, "", ssidText);
+    store(40025, "WPA2_PERSONAL", "");
+    store(40019, "", "correct horse battery");
+    ASSERT_EQ(configuration->commit(), 0) << log.dump();
+    SsidData target = ssidOf(ssidText);
+    target.setIsHidden(SSID_HIDDEN_IGNORE);
+
+    struct Case {
+        const char* name;
+        const char* method;  // called on the manager at the third tick
+        bool users;          // with the user's profile, else with this run's active connection
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the user's profile takes over", "ActivateConnection", true, "Another connection is active on the interface"},
+        {"the activation is ended", "DeactivateConnection", false, "The connection this attempt activated is gone."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.mark();
+        std::string ours;
+        const std::size_t before = clock.sleeps.size();
+        clock.onSleep = [&](std::size_t sleeps) {
+            if (sleeps != before + 3) return;
+            NetworkManagerDeviceHelper device(nullptr, env("NMTB_MOCK_WIFI_DEVICE"));
+            ASSERT_TRUE(device.getActiveConnection(ours, true));
+            PeerCall manager("/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager");
+            ASSERT_TRUE(manager.call(c.method, [&](DBusHelper& h) {
+                if (!c.users) return h.addObjectArg(ours);
+                return h.addObjectArg(usersPath) && h.addObjectArg(env("NMTB_MOCK_WIFI_DEVICE")) && h.addObjectArg("/");
+            }));
+        };
+        EXPECT_FALSE(interfaces()->connectToNetwork(target, 1, 30));
+        clock.onSleep = nullptr;
+        EXPECT_TRUE(log.contains(c.line)) << log.dump();
+        EXPECT_FALSE(log.contains("The interface is connected and stable..."));
+        EXPECT_FALSE(interfaces()->lastConnectFailureIsFinal());
+    }
 }
 
 }  // namespace

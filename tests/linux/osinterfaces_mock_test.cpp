@@ -14,6 +14,7 @@
 #include "dbus/networkmanagerhelper.h"
 #include "linux/gatherinterfacedata.h"
 #include "linux/osinterfaces.h"
+#include "os/osconfigurationbase.h"
 #include "os/networkinterfacedata.h"
 #include "os/ssiddata.h"
 #include "tests/dbus/dbustestsupport.h"
@@ -447,20 +448,29 @@ TEST_F(OsInterfacesMockTest, ConfiguredSsidsAndDeletingAConflictingOne) {
     EXPECT_EQ(std::string(configured[2].getSsidBytes(), configured[2].getSsidLength()), odd);
     EXPECT_TRUE(log.contains("Found 3 SSID(s) that are already configured on the selected interface."));
 
-    // One profile per call, the first found; the other one for the SSID stays.
+    // A conflicting profile goes only once the new network has connected: a run that ends without
+    // a connection leaves it.
     SsidData campus = ssidOf("Campus");
     campus.setIsHidden(SSID_HIDDEN_IGNORE);
-    EXPECT_TRUE(interfaces.deleteConfigurationForSsid(campus)) << log.dump();
-    std::vector<std::string> left = storedProfiles();
-    EXPECT_FALSE(has(left, hidden));
-    EXPECT_TRUE(has(left, broadcast));
-    EXPECT_TRUE(log.contains("Deleted the configuration for SSID 'Campus'!"));
-
     SsidData raw;
     raw.setSsid(odd.data(), static_cast<unsigned int>(odd.size()));
     raw.setIsHidden(SSID_HIDDEN_IGNORE);
+    OsConfigurationBase* configuration = session.runtime.getOsConfigurationObject();
+    EXPECT_TRUE(interfaces.deleteConfigurationForSsid(campus)) << log.dump();
+    configuration->discardUnconnectedConfiguration();
+    configuration->keepCommittedConfiguration();
+    EXPECT_EQ(storedProfiles().size(), 3u);
+
+    // Then one profile per SSID, the first found; the other one for the SSID stays.
+    EXPECT_TRUE(interfaces.deleteConfigurationForSsid(campus)) << log.dump();
     EXPECT_TRUE(interfaces.deleteConfigurationForSsid(raw));
-    EXPECT_FALSE(has(storedProfiles(), binary));
+    EXPECT_EQ(storedProfiles().size(), 3u);
+    configuration->keepCommittedConfiguration();
+    std::vector<std::string> left = storedProfiles();
+    EXPECT_FALSE(has(left, hidden));
+    EXPECT_TRUE(has(left, broadcast));
+    EXPECT_FALSE(has(left, binary));
+    EXPECT_TRUE(log.contains("Deleted the configuration for SSID 'Campus'!"));
 
     SsidData nowhere = ssidOf("Nowhere");
     nowhere.setIsHidden(SSID_HIDDEN_IGNORE);

@@ -58,6 +58,10 @@ int DoubleConfiguration::commit() {
 
 int DoubleConfiguration::executeOsSpecificPreConfigurationSteps() { return machine().preConfigurationResult; }
 
+void DoubleConfiguration::keepCommittedConfiguration() { ++machine().keepCommittedCalls; }
+
+void DoubleConfiguration::discardUnconnectedConfiguration() { ++machine().discardUnconnectedCalls; }
+
 SettingHandlerBase* DoubleConfiguration::getNewSettingHandler(SettingElement* setting) {
     if (setting != nullptr && machine().scriptedSettings.count(setting->mId) != 0) {
         return new ScriptedSettingHandler(mRuntime, setting);

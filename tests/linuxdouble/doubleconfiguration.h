@@ -6,8 +6,8 @@ namespace nrv {
 namespace linuxdouble {
 
 // The Linux configuration object with the steps that write to the machine answered from
-// nrv::linuxdouble::machine(): the commit of the connection profile and the pre-configuration
-// steps; and with handlers made from machine().scriptedSettings for the ids listed there.
+// nrv::linuxdouble::machine(): the commit of the connection profile, the pre-configuration
+// steps, and keeping or discarding the committed profile (counted); and with handlers made from machine().scriptedSettings for the ids listed there.
 // Everything else (the profile-settings store, the configured SSID, the real handlers) is the
 // real object's.
 class DoubleConfiguration : public OsConfiguration {
@@ -17,6 +17,8 @@ public:
 
     int commit() override;
     int executeOsSpecificPreConfigurationSteps() override;
+    void keepCommittedConfiguration() override;
+    void discardUnconnectedConfiguration() override;
     SettingHandlerBase* getNewSettingHandler(SettingElement* setting) override;
 };
 

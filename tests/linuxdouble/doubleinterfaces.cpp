@@ -82,6 +82,10 @@ bool DoubleInterfaces::requestIpAddress() {
     return machine().requestIpAddressSucceeds;
 }
 
+bool DoubleInterfaces::lastConnectFailureIsFinal() { return machine().connectFailureIsFinal; }
+
+bool DoubleInterfaces::connectionIsStillCurrent() { return machine().connectionStillCurrent; }
+
 bool DoubleInterfaces::connectToOpenSsid(SsidData&) { return machine().connectSucceeds; }
 
 // Like the Linux layer: the record keeps the strength the gathering stored.

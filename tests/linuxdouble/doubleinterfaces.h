@@ -22,6 +22,8 @@ public:
     bool deleteConfigurationForSsid(SsidData& ssid) override;
     bool ensureInterfaceIsUp() override;
     bool connectToNetwork(SsidData& target, unsigned char attempt, unsigned int timeoutSeconds) override;
+    bool lastConnectFailureIsFinal() override;
+    bool connectionIsStillCurrent() override;
     bool requestIpAddress() override;
     bool connectToOpenSsid(SsidData& ssid) override;
     void updateSignalStrength(NetworkInterfaceData* record) override;

@@ -44,6 +44,10 @@ struct Machine {
     std::vector<bool> connectResults;
     std::vector<std::string> ipAddresses;
     bool requestIpAddressSucceeds = true;
+    // What a failed connect attempt says about the next one (lastConnectFailureIsFinal).
+    bool connectFailureIsFinal = false;
+    // What connectionIsStillCurrent answers after a connect.
+    bool connectionStillCurrent = true;
     bool deleteSucceeds = true;
 
     // The configuration object (nrv::linuxdouble::DoubleConfiguration): what the commit of the
@@ -70,6 +74,8 @@ struct Machine {
     int updateSignalStrengthCalls = 0;
     int requestIpAddressCalls = 0;
     int commitCalls = 0;
+    int keepCommittedCalls = 0;
+    int discardUnconnectedCalls = 0;
     std::vector<int> connectAttemptNumbers;
     std::vector<std::string> connectTargets;
     std::vector<std::string> deletedSsids;

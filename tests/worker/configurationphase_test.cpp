@@ -81,6 +81,8 @@ TEST_F(ConfigurationPhaseTest, SettingsThatAreRightAreReportedAndTheStepCommitsI
     EXPECT_FALSE(sent(501));
     EXPECT_FALSE(sent(506));
     EXPECT_EQ(machine().commitCalls, 1);
+    // Configured without connecting, as asked: the new profile is the result and is kept.
+    EXPECT_EQ(machine().keepCommittedCalls, 1);
     // The value-only SSID setting went into the profile store and was never asked about a fix.
     EXPECT_EQ(updatesOf(40012), reports(40012, {502, 504}));
 }

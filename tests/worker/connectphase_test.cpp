@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "tests/linuxdouble/linuxdouble.h"
 #include "tests/worker/laterphasestest.h"
+#include "util/stoprequest.h"
 #include "worker/connectphase.h"
+#include "worker/libnrvworker.h"
 #include "worker/statuseventvalues.h"
 
 namespace {
@@ -14,6 +18,12 @@ using nrvtest::walkProfile;
 
 class ConnectPhaseTest : public nrvtest::LaterPhasesTest {
 protected:
+    void expectDiscardedAsTheWorkerGoes()
+    {
+        EXPECT_EQ(machine().discardUnconnectedCalls, 0);
+        nrv::LibNrvWorker::destroy();
+        EXPECT_EQ(machine().discardUnconnectedCalls, 1);
+    }
     // The statuses of the connect phase itself: up to and including the announcement of the next phase.
     std::vector<int> connectStatuses()
     {
@@ -51,6 +61,87 @@ TEST_F(ConnectPhaseTest, ThreeFailedAttemptsEndWith13AndTheNextStepGivesUpAtOnce
 
     EXPECT_EQ(worker->execute(), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
     EXPECT_EQ(machine().connectCalls, 3);
+}
+
+// The network refused the profile's secrets or settings: the next attempt would hand it the same
+// ones, so the connect error comes after that one attempt.
+TEST_F(ConnectPhaseTest, ARefusalNoRetryCanChangeEndsWith13AfterOneAttempt)
+{
+    machine().connectSucceeds = false;
+    machine().connectFailureIsFinal = true;
+    load(itemXml("Staff", walkProfile("")));
+    EXPECT_EQ(runFrom(600), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(callbacks.statuses, (std::vector<int>{600, 620}));
+    EXPECT_EQ(machine().connectAttemptNumbers, std::vector<int>{1});
+    EXPECT_EQ(machine().keepCommittedCalls, 0);
+}
+
+// A stop ends the attempts as a failure, never as a connection: before an attempt, and while
+// the address of a connected one is awaited.
+TEST_F(ConnectPhaseTest, AStopEndsTheAttemptsAsAFailure)
+{
+    load(itemXml("Staff", walkProfile("")));
+    nrv::StopRequest::raise();
+    int result = runFrom(600);
+    EXPECT_EQ(result, nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(machine().connectCalls, 0);
+    EXPECT_TRUE(callbacks.logged("Connecting was stopped."));
+
+    nrv::StopRequest::clear();
+    {
+        // The first pause after the connect is the address wait's.
+        struct StopOnPause : nrv::Sleeper {
+            StopOnPause() { previous = nrv::Sleeper::install(this); }
+            ~StopOnPause() override { nrv::Sleeper::install(previous); }
+            void sleep(std::chrono::milliseconds) override { nrv::StopRequest::raise(); }
+            nrv::Sleeper* previous = nullptr;
+        } stopping;
+        result = runFrom(600);
+    }
+    nrv::StopRequest::clear();
+    EXPECT_EQ(result, nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(machine().connectCalls, 1);
+    EXPECT_EQ(machine().keepCommittedCalls, 0);
+}
+
+// The committed profile is kept once it has a stable address, or when the chain hands on to the
+// next network without connecting; the worker going away discards whatever was not kept (the
+// platform's object knows which profile that is).
+TEST_F(ConnectPhaseTest, TheCommittedProfileIsKeptOnceItConnected)
+{
+    load(itemXml("Staff", walkProfile("")));
+    runFrom(600);
+    EXPECT_EQ(machine().keepCommittedCalls, 1);
+    expectDiscardedAsTheWorkerGoes();
+}
+
+// An address on the interface is no connection of this run's when the network fell back on
+// another profile meanwhile: the attempt failed.
+TEST_F(ConnectPhaseTest, AnAddressOfAnotherConnectionIsAFailedAttempt)
+{
+    machine().connectionStillCurrent = false;
+    load(itemXml("Staff", walkProfile("")));
+    EXPECT_EQ(runFrom(600), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(machine().connectAttemptNumbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(callbacks.logged("The interface no longer runs the connection this attempt made."));
+    EXPECT_EQ(machine().keepCommittedCalls, 0);
+}
+
+TEST_F(ConnectPhaseTest, AProfileThatNeverConnectedIsNotKept)
+{
+    machine().connectSucceeds = false;
+    load(itemXml("Staff", walkProfile("")));
+    runFrom(600);
+    EXPECT_EQ(machine().keepCommittedCalls, 0);
+    expectDiscardedAsTheWorkerGoes();
+}
+
+TEST_F(ConnectPhaseTest, AProfileHandedOnToTheNextNetworkIsKept)
+{
+    machine().connectSucceeds = false;  // the second network: nothing more to keep
+    load(itemXml("First", walkProfile(""), " completion_behavior=\"4\"") + itemXml("Second", walkProfile("", "Next")));
+    runFrom(600);
+    EXPECT_EQ(machine().keepCommittedCalls, 1);
 }
 
 TEST_F(ConnectPhaseTest, ASecondAttemptThatConnectsIsEnough)
