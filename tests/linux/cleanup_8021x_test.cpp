@@ -1,4 +1,4 @@
-// What the wizard clears away before it writes a network's profile, against the real
+// What the wizard clears away once a network's new profile has connected, against the real
 // NetworkManager of the 802.1X test bed: only wired profiles of the network that could come up
 // on the selected port go, other profiles keep their secrets and files, a certificate file
 // another network still names stays, and no stored priority stops the commit.
@@ -98,10 +98,19 @@ TEST_F(Cleanup, OnlyWiredProfilesThatCouldComeUpOnThePortMakeWay) {
     const std::string unbound = addProfile("type ethernet con-name " + name);
 
     select(INTERFACE_TYPE_WIRED);
+    runtime.setUsername("alice");
+    runtime.setPassword("pw");
     log.mark();
     ASSERT_EQ(configuration->executeOsSpecificPreConfigurationSteps(), 0) << log.dump();
+    store(40013, "", "PEAP");
+    ASSERT_EQ(configuration->commit(), 0) << log.dump();
+    const std::string own = configuration->getFinalConfigurationPath();
+    // Nothing made way before the new profile proved itself.
+    EXPECT_TRUE(contains(storedProfiles(), earlier));
+    configuration->keepCommittedConfiguration();
 
     const std::vector<std::string> stored = storedProfiles();
+    EXPECT_TRUE(contains(stored, own));
     for (const std::string& kept : {wifiPsk, wifiEap, dummy, otherPort, otherMac}) {
         EXPECT_TRUE(contains(stored, kept)) << storedText(kept, "connection", "type") << "\n" << log.dump();
     }
@@ -138,6 +147,8 @@ TEST_F(Cleanup, ACaFileTwoNetworksShareOutlivesTheRerunOfTheFirst) {
             EXPECT_EQ(handler.fixSetting(), SETTING_RESULT_FIXED);
         }
         EXPECT_EQ(configuration->commit(), 0) << log.dump();
+        // As when the profile has connected: the earlier ones of its network make way.
+        configuration->keepCommittedConfiguration();
         return configuration->getFinalConfigurationPath();
     };
     const std::string first = configure("Campus Net", SETTING_RESULT_NEEDS_FIX);
