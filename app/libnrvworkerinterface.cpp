@@ -27,13 +27,14 @@
 #include "app/uiuserinterventiondata.h"
 #include "app/workeruiapi.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "worker/libnrvworker.h"
 
 namespace {
 
 const char kAppName[] = "Vantrel";
 const char kAppVersion[] = "804";
-const int kThreadStopTimeoutMs = 10000;
+const unsigned long kThreadStopWarningMs = 10000;
 
 }  // namespace
 
@@ -64,10 +65,7 @@ LibNrvWorkerInterface::~LibNrvWorkerInterface()
 
 void LibNrvWorkerInterface::teardown()
 {
-    if (workerThread.isRunning()) {
-        emit signalRequestThreadQuit();
-        stopWorkerThread(false);
-    }
+    stopWorkerThread();
     disconnectSignalsAndSlots();
     {
         QMutexLocker locker(&brandingImageMutex);
@@ -80,18 +78,43 @@ void LibNrvWorkerInterface::teardown()
     threadedWorker = nullptr;
 }
 
-bool LibNrvWorkerInterface::stopWorkerThread(bool logTimeout)
+bool LibNrvWorkerInterface::addWorkerUser(QThread* thread)
 {
-    if (workerThread.wait(kThreadStopTimeoutMs)) {
-        return true;
+    if (stopping || thread == nullptr) {
+        return false;
     }
-    if (logTimeout) {
-        nrv::Logger::getInstance()->logError("The worker thread didn't terminate within 10 seconds.. Will force kill it.\n");
+    workerUsers.insert(thread);
+    return true;
+}
+
+void LibNrvWorkerInterface::removeWorkerUser(QThread* thread)
+{
+    workerUsers.remove(thread);
+}
+
+void LibNrvWorkerInterface::stopWorkerThread()
+{
+    // Every wait of a running step, and of a branding download, ends on this
+    // request and unwinds as a failure, so the threads below end promptly.
+    stopping = true;
+    nrv::StopRequest::raise();
+    // The worker is destroyed on its own thread below: whoever else calls into
+    // it has ended before.
+    const QSet<QThread*> users = workerUsers;
+    for (QThread* user : users) {
+        user->wait();
     }
-    std::fputs("The worker thread didn't terminate within 10 seconds.  Will force kill it.\n", stdout);
-    workerThread.terminate();
+    if (!workerThread.isRunning()) {
+        return;
+    }
+    emit signalRequestThreadQuit();
+    if (workerThread.wait(kThreadStopWarningMs)) {
+        return;
+    }
+    // A thread is asked, never killed: a wait that does not hear the request
+    // is a fault to be found in the log, not to be cut short.
+    nrv::Logger::getInstance()->logWarning("The worker thread hasn't stopped within 10 seconds.  Still waiting for it.");
     workerThread.wait();
-    return false;
 }
 
 nrv::LibNrvWorker* LibNrvWorkerInterface::worker()
@@ -197,8 +220,7 @@ void LibNrvWorkerInterface::shutdownThread()
     if (!workerThread.isRunning()) {
         return;
     }
-    emit signalRequestThreadQuit();
-    stopWorkerThread(true);
+    stopWorkerThread();
 }
 
 // ---------------------------------------------------------------------------

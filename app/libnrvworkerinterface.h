@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -42,6 +43,12 @@ public:
     // Stops the worker thread and releases the worker objects and the branding
     // pixmap while the application object still exists (at aboutToQuit).
     void teardown();
+
+    // Another thread that calls into the worker library (a branding load)
+    // while it runs: it is joined before the worker is destroyed. False once
+    // the worker is being stopped; the thread must not start then.
+    bool addWorkerUser(QThread* thread);
+    void removeWorkerUser(QThread* thread);
 
     // Where createWorkerThread opens the log; empty (the default) chooses the
     // worker's default log file.
@@ -167,8 +174,9 @@ private:
     void connectSignalsAndSlots();
     void moveWorkerObjectToThread();
     void disconnectSignalsAndSlots();
-    // Waits up to ten seconds for the worker thread, then terminates it.
-    bool stopWorkerThread(bool logTimeout);
+    // Raises the stop request, joins the worker's other users, then asks the
+    // worker thread to end and waits for it.
+    void stopWorkerThread();
     // The worker library, or null (after logging the line) when there is none.
     nrv::LibNrvWorker* workerOrLog(const char* errorLine);
     nrv::LibNrvWorker* worker();
@@ -180,6 +188,9 @@ private:
     nrv::AppCallback callbacks;
     QPixmap* brandingImage = nullptr;
     QMutex brandingImageMutex;
+
+    QSet<QThread*> workerUsers;
+    bool stopping = false;
 
     QString logFileForWorker;
     // The worker library can be made once per process.
