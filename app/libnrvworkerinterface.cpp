@@ -178,6 +178,7 @@ void LibNrvWorkerInterface::connectSignalsAndSlots()
             &LibNrvWorkerInterface::signalSupportGenerationFailed, report);
     connect(cb, &nrv::AppCallback::signalSupportFileGenerated, this,
             &LibNrvWorkerInterface::signalSupportFileGenerated, report);
+    connect(tw, &nrv::ThreadedWorker::signalRequestDone, this, &LibNrvWorkerInterface::slotRequestDone);
     connect(tw, &nrv::ThreadedWorker::signalError, this, &LibNrvWorkerInterface::signalError);
     connect(tw, &nrv::ThreadedWorker::signalExecuteResult, this, &LibNrvWorkerInterface::signalStatusUpdate);
     connect(tw, &nrv::ThreadedWorker::signalToFixRefreshed, this, &LibNrvWorkerInterface::signalToFixRefreshed);
@@ -395,24 +396,51 @@ bool LibNrvWorkerInterface::parseCommandLine(const QStringList& arguments)
 // ---------------------------------------------------------------------------
 // Requests run on the worker thread
 
+void LibNrvWorkerInterface::requestStarted()
+{
+    // Without a worker nothing runs the request, and nothing would end it.
+    if (worker() == nullptr) {
+        return;
+    }
+    if (++pendingRequests == 1) {
+        emit stepRunningChanged();
+    }
+}
+
+void LibNrvWorkerInterface::slotRequestDone()
+{
+    if (pendingRequests > 0 && --pendingRequests == 0) {
+        emit stepRunningChanged();
+    }
+}
+
 void LibNrvWorkerInterface::execute()
 {
+    requestStarted();
     emit signalExecute();
 }
 
 void LibNrvWorkerInterface::generateSupportFile(QString destPath)
 {
+    requestStarted();
     emit signalGenerateSupportFile(destPath);
 }
 
 void LibNrvWorkerInterface::refreshSettingsToFix()
 {
+    requestStarted();
     emit signalRefreshSettingsToFix();
 }
 
 void LibNrvWorkerInterface::setDebugLogging(bool enabled)
 {
-    emit signalSetDebugLogging(enabled);
+    // Applied here, under the logger's own lock, and not queued behind a
+    // running step: the log view re-reads the lines right after this call and
+    // must see the switch in force.
+    nrv::LibNrvWorker* library = worker();
+    if (library != nullptr) {
+        library->setDebugLogging(enabled);
+    }
 }
 
 void LibNrvWorkerInterface::setExcessiveLogging(bool enabled)
@@ -629,13 +657,26 @@ bool LibNrvWorkerInterface::goBackToPhase(int phaseToGoTo)
                  QString::number(phaseToGoTo) + QLatin1Char('!'));
         return false;
     }
+    // A queued step may not have taken the worker's lock yet: the change
+    // would land under it.
+    if (stepRunning()) {
+        logWarning(QStringLiteral("Unable to go back while a step of the wizard is running!"));
+        return false;
+    }
     return library->manualPhaseChange(static_cast<unsigned long>(phaseToGoTo));
 }
 
 bool LibNrvWorkerInterface::startOver()
 {
     nrv::LibNrvWorker* library = workerOrLog("The worker object isn't bound while attempting to start over!");
-    return library != nullptr && library->startOver();
+    if (library == nullptr) {
+        return false;
+    }
+    if (stepRunning()) {
+        logWarning(QStringLiteral("Unable to start over while a step of the wizard is running!"));
+        return false;
+    }
+    return library->startOver();
 }
 
 bool LibNrvWorkerInterface::skipOptionalSetting(int settingId)

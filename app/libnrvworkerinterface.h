@@ -35,6 +35,10 @@ class ThreadedWorker;
 // connects here. Everything but setSuccessText runs on the GUI thread.
 class LibNrvWorkerInterface : public QObject {
     Q_OBJECT
+    // True from a request that runs a step (or writes the support file, or
+    // re-checks the settings to fix) until the worker thread hands control
+    // back; the screens offer Start Over and Back only while it is false.
+    Q_PROPERTY(bool stepRunning READ stepRunning NOTIFY stepRunningChanged)
 public:
     static LibNrvWorkerInterface* getInstance();
     // The QML singleton factory; also installs the "branding" image provider.
@@ -71,6 +75,8 @@ public:
     Q_INVOKABLE QStringList getExistingLogLines();
     Q_INVOKABLE QVariantList getSettingsToBeFixed();
     Q_INVOKABLE bool parseCommandLineParameters();
+
+    bool stepRunning() const { return pendingRequests > 0; }
 
     // Requests run on the worker thread.
     Q_INVOKABLE void execute();
@@ -166,6 +172,10 @@ signals:
     void signalSetDebugLogging(bool newvalue);
     void signalEnableExcessiveLogging(bool enabled);
     void signalError(int error);
+    void stepRunningChanged();
+
+private slots:
+    void slotRequestDone();
 
 private:
     LibNrvWorkerInterface();
@@ -177,6 +187,8 @@ private:
     // Raises the stop request, joins the worker's other users, then asks the
     // worker thread to end and waits for it.
     void stopWorkerThread();
+    // Counts a request queued to the worker thread that holds the library lock.
+    void requestStarted();
     // The worker library, or null (after logging the line) when there is none.
     nrv::LibNrvWorker* workerOrLog(const char* errorLine);
     nrv::LibNrvWorker* worker();
@@ -189,6 +201,7 @@ private:
     QPixmap* brandingImage = nullptr;
     QMutex brandingImageMutex;
 
+    int pendingRequests = 0;
     QSet<QThread*> workerUsers;
     bool stopping = false;
 
