@@ -158,7 +158,7 @@ TEST_F(CommandTest, AShellEndedByASignalFails) {
     }
 }
 
-// A stop request ends a command that would run for a minute, with everything its line started,
+// A stop request ends a command that would never end by itself, with everything its line started,
 // as a failure; its capture files are gone and the next run after a new start works again.
 TEST_F(CommandTest, AStopRequestEndsARunningCommand) {
     nrv::StopRequest::clear();
@@ -169,7 +169,9 @@ TEST_F(CommandTest, AStopRequestEndsARunningCommand) {
     });
     OsExecuteCommand command(nullptr);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(command.executeWithShell("sleep 60; touch '" + marker + "'"));
+    // The shell itself waits, on a pipe nobody writes to: no other test can end it by name.
+    const std::string fifo = dir + "/never-written";
+    EXPECT_FALSE(command.executeWithShell("mkfifo '" + fifo + "' && read line < '" + fifo + "'; touch '" + marker + "'"));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     closer.join();
     EXPECT_LT(elapsed, std::chrono::seconds(2));
