@@ -12,7 +12,7 @@
 #include "app/branding.h"
 #include "app/libnrvworkerinterface.h"
 #include "tests/app/apptesthelpers.h"
-#include "tests/app/stallingserver.h"
+#include "tests/support/stallingserver.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "worker/libnrvworker.h"
 
@@ -21,7 +21,7 @@ class BrandingStopTest : public QObject {
 private:
     LibNrvWorkerInterface* bridge = LibNrvWorkerInterface::getInstance();
     QTemporaryDir dir;
-    apptest::StallingServer server;
+    nrvtest::StallingServer server;
 
 private slots:
     void initTestCase()

@@ -12,7 +12,7 @@
 
 #include "app/libnrvworkerinterface.h"
 #include "tests/app/apptesthelpers.h"
-#include "tests/app/stallingserver.h"
+#include "tests/support/stallingserver.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "worker/libnrvworker.h"
 
@@ -22,7 +22,7 @@ private:
     LibNrvWorkerInterface* bridge = LibNrvWorkerInterface::getInstance();
     QTemporaryDir dir;
     QString logPath;
-    apptest::StallingServer server;
+    nrvtest::StallingServer server;
 
     QString log() { return apptest::readFile(logPath); }
 

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <vector>
 
-namespace apptest {
+namespace nrvtest {
 
 class StallingServer {
 public:
@@ -63,4 +63,4 @@ private:
     std::vector<int> clients;
 };
 
-}  // namespace apptest
+}  // namespace nrvtest
