@@ -165,10 +165,19 @@ int LibNrvWorker::execute()
     }
 }
 
-void LibNrvWorker::publishScreenData()
+void LibNrvWorker::publishScreenData(bool phaseEntered)
 {
     ScreenData::Values values;
     values.phase = currentPhase == nullptr ? 0 : static_cast<unsigned int>(currentPhase->getPhaseId());
+    if (ScreenData::deviceChangesAvailableIn(values.phase)) {
+        if (phaseEntered) {
+            GeneralConfigurationChangesFactory changes(&runtimeData);
+            changes.buildConfigurationChanges();
+            values.deviceChanges = std::move(changes.configurationChanges);
+        } else {
+            values.deviceChanges = screenData.read().deviceChanges;
+        }
+    }
     if (NetworkElement* configuration = runtimeData.getConfigurationData()) {
         values.haveConfiguration = true;
         values.networkName = configuration->mName;
@@ -225,7 +234,7 @@ bool LibNrvWorker::switchToPhase(unsigned long phaseId)
         next = entry->make(&runtimeData);
     }
     currentPhase = next;
-    publishScreenData();
+    publishScreenData(true);
     return true;
 }
 
@@ -260,7 +269,7 @@ bool LibNrvWorker::configureObject()
     if (currentPhase == nullptr) {
         log_debug("Initializing Startup phase...");
         currentPhase = new StartupPhase(&runtimeData);
-        publishScreenData();
+        publishScreenData(true);
         return initialised;
     }
     log_error("There is already a phase configured when calling initialize()?!  Invalid internal state error!");

@@ -194,7 +194,8 @@ private:
     bool switchToPhase(unsigned long phaseId);
 
     // Copies what the screens read into screenData; the caller holds the library access mutex.
-    void publishScreenData();
+    // The list of device changes is built again only when a phase was entered.
+    void publishScreenData(bool phaseEntered = false);
     // True (after a warning naming the operation) when lock could not be taken because a step
     // holds the library access mutex.
     bool refusedWhileStepRuns(const MutexLocker& lock, const char* operation);

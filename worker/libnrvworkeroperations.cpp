@@ -198,18 +198,13 @@ int LibNrvWorker::getPreConfigUrlServerResultCode()
 
 std::unique_ptr<GeneralConfigurationChangesFactory> LibNrvWorker::getDeviceChanges()
 {
-    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
-    if (refusedWhileStepRuns(lock, "gather the device changes")) {
-        return nullptr;
-    }
-    // The availability test is made here: deviceChangesAvailable takes the lock this call holds.
-    bool available = !(phaseIs(PHASE_STARTUP) || phaseIs(PHASE_SELECT_NETWORK) || phaseIs(PHASE_SELECT_INTERFACE));
-    if (!available) {
+    ScreenData::Values values = screenData.read();
+    if (!ScreenData::deviceChangesAvailableIn(values.phase)) {
         log_warning("Attempted to gather the device changes information when it isn't available!");
         return nullptr;
     }
     auto changes = std::make_unique<GeneralConfigurationChangesFactory>(&runtimeData);
-    changes->buildConfigurationChanges();
+    changes->configurationChanges = std::move(values.deviceChanges);
     return changes;
 }
 
@@ -271,8 +266,7 @@ unsigned int LibNrvWorker::getCurrentPhase()
 
 bool LibNrvWorker::deviceChangesAvailable()
 {
-    const unsigned int phase = screenData.read().phase;
-    return !(phase == PHASE_STARTUP || phase == PHASE_SELECT_NETWORK || phase == PHASE_SELECT_INTERFACE);
+    return ScreenData::deviceChangesAvailableIn(screenData.read().phase);
 }
 
 int LibNrvWorker::getLoginStyle()

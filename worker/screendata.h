@@ -3,11 +3,15 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "settings/configurationchangeitem.h"
 
 namespace nrv {
 
 // A copy of the session values that the user interface reads at any moment: the help-desk
-// texts, the network's names and flags and the current phase. The worker copies them while it
+// texts, the network's names and flags, the current phase and the list of changes to the
+// device. The worker copies them while it
 // holds its library access mutex, each time a phase ends a turn or changes (so also once the
 // configuration is parsed); readers take only this object's short lock, so a screen never
 // waits for a running step.
@@ -30,7 +34,13 @@ public:
         std::string contactIm;
         bool haveNetworkItem = false;
         int loginStyle = -1;
+        // Built when a phase that offers the list is entered (the selected profile is fixed by then).
+        std::vector<ConfigurationChangeItem> deviceChanges;
     };
+
+    // Whether the list of device changes is offered in the phase: not before a network and an
+    // interface are chosen.
+    static bool deviceChangesAvailableIn(unsigned int phase);
 
     void publish(Values values);
     Values read() const;

@@ -221,6 +221,14 @@ TEST_F(WorkerOperations, NothingTheScreensCallWaitsForARunningStep)
 
     release.set_value();
     step.join();
+
+    // The list of device changes, too, comes from the copy once a phase that offers it is entered.
+    nrv::LibNrvWorkerTestAccess::enterPhase(worker, 200);
+    ASSERT_TRUE(mutex.lock());
+    EXPECT_NE(worker->getDeviceChanges(), nullptr);
+    EXPECT_TRUE(worker->deviceChangesAvailable());
+    ASSERT_TRUE(mutex.unlock());
+
     EXPECT_TRUE(worker->startOver());
     EXPECT_EQ(worker->getCurrentPhase(), 900u);
     EXPECT_NE(worker->getAvailableNetworkConfigurations(false), nullptr);
