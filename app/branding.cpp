@@ -38,10 +38,17 @@ Branding::~Branding()
 {
     // QML may drop the object while the thread still runs; the thread must end first.
     wait();
+    LibNrvWorkerInterface::getInstance()->removeWorkerUser(this);
 }
 
 bool Branding::getBrandingData(QJSValue jsCallback)
 {
+    // The bridge joins this thread before it lets the worker go, and refuses
+    // once the worker is being stopped: the worker stays valid while the
+    // thread runs.
+    if (!LibNrvWorkerInterface::getInstance()->addWorkerUser(this)) {
+        return false;
+    }
     connect(this, &QThread::finished, this, &Branding::slotThreadDone);
     callback = jsCallback;
     start(QThread::InheritPriority);

@@ -28,13 +28,14 @@
 #include "app/uiuserinterventiondata.h"
 #include "app/workeruiapi.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "worker/libnrvworker.h"
 
 namespace {
 
 const char kAppName[] = "Vantrel";
 const char kAppVersion[] = "804";
-const int kThreadStopTimeoutMs = 10000;
+const unsigned long kThreadStopWarningMs = 10000;
 
 }  // namespace
 
@@ -65,10 +66,7 @@ LibNrvWorkerInterface::~LibNrvWorkerInterface()
 
 void LibNrvWorkerInterface::teardown()
 {
-    if (workerThread.isRunning()) {
-        emit signalRequestThreadQuit();
-        stopWorkerThread(false);
-    }
+    stopWorkerThread();
     disconnectSignalsAndSlots();
     {
         QMutexLocker locker(&brandingImageMutex);
@@ -81,18 +79,43 @@ void LibNrvWorkerInterface::teardown()
     threadedWorker = nullptr;
 }
 
-bool LibNrvWorkerInterface::stopWorkerThread(bool logTimeout)
+bool LibNrvWorkerInterface::addWorkerUser(QThread* thread)
 {
-    if (workerThread.wait(kThreadStopTimeoutMs)) {
-        return true;
+    if (stopping || thread == nullptr) {
+        return false;
     }
-    if (logTimeout) {
-        nrv::Logger::getInstance()->logError("The worker thread didn't terminate within 10 seconds.. Will force kill it.\n");
+    workerUsers.insert(thread);
+    return true;
+}
+
+void LibNrvWorkerInterface::removeWorkerUser(QThread* thread)
+{
+    workerUsers.remove(thread);
+}
+
+void LibNrvWorkerInterface::stopWorkerThread()
+{
+    // Every wait of a running step, and of a branding download, ends on this
+    // request and unwinds as a failure, so the threads below end promptly.
+    stopping = true;
+    nrv::StopRequest::raise();
+    // The worker is destroyed on its own thread below: whoever else calls into
+    // it has ended before.
+    const QSet<QThread*> users = workerUsers;
+    for (QThread* user : users) {
+        user->wait();
     }
-    std::fputs("The worker thread didn't terminate within 10 seconds.  Will force kill it.\n", stdout);
-    workerThread.terminate();
+    if (!workerThread.isRunning()) {
+        return;
+    }
+    emit signalRequestThreadQuit();
+    if (workerThread.wait(kThreadStopWarningMs)) {
+        return;
+    }
+    // A thread is asked, never killed: a wait that does not hear the request
+    // is a fault to be found in the log, not to be cut short.
+    nrv::Logger::getInstance()->logWarning("The worker thread hasn't stopped within 10 seconds.  Still waiting for it.");
     workerThread.wait();
-    return false;
 }
 
 nrv::LibNrvWorker* LibNrvWorkerInterface::worker()
@@ -156,6 +179,7 @@ void LibNrvWorkerInterface::connectSignalsAndSlots()
             &LibNrvWorkerInterface::signalSupportGenerationFailed, report);
     connect(cb, &nrv::AppCallback::signalSupportFileGenerated, this,
             &LibNrvWorkerInterface::signalSupportFileGenerated, report);
+    connect(tw, &nrv::ThreadedWorker::signalRequestDone, this, &LibNrvWorkerInterface::slotRequestDone);
     connect(tw, &nrv::ThreadedWorker::signalError, this, &LibNrvWorkerInterface::signalError);
     connect(tw, &nrv::ThreadedWorker::signalExecuteResult, this, &LibNrvWorkerInterface::signalStatusUpdate);
     connect(tw, &nrv::ThreadedWorker::signalToFixRefreshed, this, &LibNrvWorkerInterface::signalToFixRefreshed);
@@ -198,8 +222,7 @@ void LibNrvWorkerInterface::shutdownThread()
     if (!workerThread.isRunning()) {
         return;
     }
-    emit signalRequestThreadQuit();
-    stopWorkerThread(true);
+    stopWorkerThread();
 }
 
 // ---------------------------------------------------------------------------
@@ -372,24 +395,51 @@ bool LibNrvWorkerInterface::parseCommandLine(const QStringList& arguments)
 // ---------------------------------------------------------------------------
 // Requests run on the worker thread
 
+void LibNrvWorkerInterface::requestStarted()
+{
+    // Without a worker nothing runs the request, and nothing would end it.
+    if (worker() == nullptr) {
+        return;
+    }
+    if (++pendingRequests == 1) {
+        emit stepRunningChanged();
+    }
+}
+
+void LibNrvWorkerInterface::slotRequestDone()
+{
+    if (pendingRequests > 0 && --pendingRequests == 0) {
+        emit stepRunningChanged();
+    }
+}
+
 void LibNrvWorkerInterface::execute()
 {
+    requestStarted();
     emit signalExecute();
 }
 
 void LibNrvWorkerInterface::generateSupportFile(QString destPath)
 {
+    requestStarted();
     emit signalGenerateSupportFile(destPath);
 }
 
 void LibNrvWorkerInterface::refreshSettingsToFix()
 {
+    requestStarted();
     emit signalRefreshSettingsToFix();
 }
 
 void LibNrvWorkerInterface::setDebugLogging(bool enabled)
 {
-    emit signalSetDebugLogging(enabled);
+    // Applied here, under the logger's own lock, and not queued behind a
+    // running step: the log view re-reads the lines right after this call and
+    // must see the switch in force.
+    nrv::LibNrvWorker* library = worker();
+    if (library != nullptr) {
+        library->setDebugLogging(enabled);
+    }
 }
 
 void LibNrvWorkerInterface::setExcessiveLogging(bool enabled)
@@ -606,13 +656,26 @@ bool LibNrvWorkerInterface::goBackToPhase(int phaseToGoTo)
                  QString::number(phaseToGoTo) + QLatin1Char('!'));
         return false;
     }
+    // A queued step may not have taken the worker's lock yet: the change
+    // would land under it.
+    if (stepRunning()) {
+        logWarning(QStringLiteral("Unable to go back while a step of the wizard is running!"));
+        return false;
+    }
     return library->manualPhaseChange(static_cast<unsigned long>(phaseToGoTo));
 }
 
 bool LibNrvWorkerInterface::startOver()
 {
     nrv::LibNrvWorker* library = workerOrLog("The worker object isn't bound while attempting to start over!");
-    return library != nullptr && library->startOver();
+    if (library == nullptr) {
+        return false;
+    }
+    if (stepRunning()) {
+        logWarning(QStringLiteral("Unable to start over while a step of the wizard is running!"));
+        return false;
+    }
+    return library->startOver();
 }
 
 bool LibNrvWorkerInterface::skipOptionalSetting(int settingId)

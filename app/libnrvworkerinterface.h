@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -34,6 +35,10 @@ class ThreadedWorker;
 // connects here. Everything but setSuccessText runs on the GUI thread.
 class LibNrvWorkerInterface : public QObject {
     Q_OBJECT
+    // True from a request that runs a step (or writes the support file, or
+    // re-checks the settings to fix) until the worker thread hands control
+    // back; the screens offer Start Over and Back only while it is false.
+    Q_PROPERTY(bool stepRunning READ stepRunning NOTIFY stepRunningChanged)
 public:
     static LibNrvWorkerInterface* getInstance();
     // The QML singleton factory; also installs the "branding" image provider.
@@ -42,6 +47,12 @@ public:
     // Stops the worker thread and releases the worker objects and the branding
     // pixmap while the application object still exists (at aboutToQuit).
     void teardown();
+
+    // Another thread that calls into the worker library (a branding load)
+    // while it runs: it is joined before the worker is destroyed. False once
+    // the worker is being stopped; the thread must not start then.
+    bool addWorkerUser(QThread* thread);
+    void removeWorkerUser(QThread* thread);
 
     // Where createWorkerThread opens the log; empty (the default) chooses the
     // worker's default log file.
@@ -64,6 +75,8 @@ public:
     Q_INVOKABLE QStringList getExistingLogLines();
     Q_INVOKABLE QVariantList getSettingsToBeFixed();
     Q_INVOKABLE bool parseCommandLineParameters();
+
+    bool stepRunning() const { return pendingRequests > 0; }
 
     // Requests run on the worker thread.
     Q_INVOKABLE void execute();
@@ -159,6 +172,10 @@ signals:
     void signalSetDebugLogging(bool newvalue);
     void signalEnableExcessiveLogging(bool enabled);
     void signalError(int error);
+    void stepRunningChanged();
+
+private slots:
+    void slotRequestDone();
 
 private:
     LibNrvWorkerInterface();
@@ -167,8 +184,11 @@ private:
     void connectSignalsAndSlots();
     void moveWorkerObjectToThread();
     void disconnectSignalsAndSlots();
-    // Waits up to ten seconds for the worker thread, then terminates it.
-    bool stopWorkerThread(bool logTimeout);
+    // Raises the stop request, joins the worker's other users, then asks the
+    // worker thread to end and waits for it.
+    void stopWorkerThread();
+    // Counts a request queued to the worker thread that holds the library lock.
+    void requestStarted();
     // The worker library, or null (after logging the line) when there is none.
     nrv::LibNrvWorker* workerOrLog(const char* errorLine);
     nrv::LibNrvWorker* worker();
@@ -180,6 +200,10 @@ private:
     nrv::AppCallback callbacks;
     QPixmap* brandingImage = nullptr;
     QMutex brandingImageMutex;
+
+    int pendingRequests = 0;
+    QSet<QThread*> workerUsers;
+    bool stopping = false;
 
     QString logFileForWorker;
     // The worker library can be made once per process.

@@ -23,11 +23,9 @@ int main(int argc, char* argv[])
     LocalOnlyNetworkAccessManagerFactory::install(&engine);
 
     SingleInstance instance;
-    if (instance.isRunning()) {
-        if (instance.sendMessage(QString::fromLatin1(SingleInstance::wakeUpMessage()), 5000)) {
-            return 0;
-        }
-        // The running instance did not answer: start as if alone.
+    const int handedOver = instance.exitCodeIfNotAlone(5000);
+    if (handedOver >= 0) {
+        return handedOver;
     }
 
     // The bridge's thread and pixmap must go while the application object

@@ -6,6 +6,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 namespace {
@@ -81,6 +83,19 @@ bool SingleInstance::sendMessage(const QString& message, int timeoutMs)
     }
     char answer = 0;
     return socket.getChar(&answer) && answer == kAcknowledgement;
+}
+
+int SingleInstance::exitCodeIfNotAlone(int timeoutMs)
+{
+    if (!isRunning()) {
+        return -1;
+    }
+    if (sendMessage(QString::fromLatin1(wakeUpMessage()), timeoutMs)) {
+        return 0;
+    }
+    std::fputs("Vantrel is already running for this user, but it did not answer.  Not starting a second one.\n",
+               stderr);
+    return 1;
 }
 
 void SingleInstance::slotNewConnection()

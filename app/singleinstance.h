@@ -11,8 +11,8 @@ class QLocalServer;
 
 // The first instance holds a lock file and listens on a local socket that only
 // its user can reach, both in the user's runtime directory. A later start
-// finds the lock taken and sends its message to the running one. A lock left
-// by a process that is gone is taken over.
+// finds the lock taken and sends its message to the running one; it never
+// runs beside a live one. A lock left by a process that is gone is taken over.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +25,12 @@ public:
     // Sends message to the running instance and waits up to timeoutMs for it to
     // confirm; false when it did not (then this process may run on its own).
     bool sendMessage(const QString& message, int timeoutMs);
+
+    // When another instance runs: sends it the wake-up message and answers
+    // this process's exit code, 0 once it confirmed, 1 after a line on
+    // standard error when it did not (a live instance holds the lock, and two
+    // wizards would change the same profiles). -1 when this process is alone.
+    int exitCodeIfNotAlone(int timeoutMs);
 
     static const char* wakeUpMessage() { return "Wake up!"; }
 

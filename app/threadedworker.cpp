@@ -67,9 +67,11 @@ void ThreadedWorker::slotLogLine(int level, QString line)
 void ThreadedWorker::slotExecute()
 {
     if (worker == nullptr) {
+        emit signalRequestDone();
         return;
     }
     const int result = worker.load()->execute();
+    emit signalRequestDone();
     if (isStepError(result)) {
         emit signalError(result);
     } else {
@@ -79,10 +81,10 @@ void ThreadedWorker::slotExecute()
 
 void ThreadedWorker::slotGenerateSupportFile(QString destinationPath)
 {
-    if (worker == nullptr) {
-        return;
+    if (worker != nullptr) {
+        worker.load()->generateSupportFile(toStd(destinationPath));
     }
-    worker.load()->generateSupportFile(toStd(destinationPath));
+    emit signalRequestDone();
 }
 
 void ThreadedWorker::slotSetDebugLogging(bool newvalue)
@@ -104,10 +106,12 @@ void ThreadedWorker::slotEnableExcessiveLogging(bool enabled)
 void ThreadedWorker::slotRefreshSettingsToFix()
 {
     if (worker == nullptr) {
+        emit signalRequestDone();
         return;
     }
     // The screen re-reads the list either way, so the result is not needed.
     worker.load()->refreshSettingsToFixList();
+    emit signalRequestDone();
     emit signalToFixRefreshed();
 }
 

@@ -31,6 +31,10 @@ signals:
     void signalError(int error);
     void signalExecuteResult(int value);
     void signalToFixRefreshed();
+    // Ends each request that holds the worker's library lock (a step, the
+    // support file, the settings-to-fix refresh), also one the gone worker
+    // dropped; sent before the request's own result.
+    void signalRequestDone();
 
 public slots:
     void slotLogLine(int level, QString line);

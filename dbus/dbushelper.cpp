@@ -1,11 +1,14 @@
 #include "dbus/dbushelper.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "dbus/variant.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 
 namespace nrv {
@@ -13,6 +16,16 @@ namespace nrv {
 namespace {
 
 Logger* log() { return Logger::getInstance(); }
+
+// How long one turn of a reply wait blocks before it looks at the stop request again.
+constexpr std::chrono::milliseconds kReplySlice(50);
+// Once a stop is requested a call still has this long to be answered: the worker's own clean-up
+// at the end of a run talks to NetworkManager, which answers at once when it is well.
+constexpr std::chrono::milliseconds kStopGrace(500);
+
+struct PendingCallUnref {
+    void operator()(DBusPendingCall* pending) const { dbus_pending_call_unref(pending); }
+};
 
 // Calls that only read or look up, by interface and method. Only these are
 // sent a second time when the first half of the time-out passes without a
@@ -286,8 +299,9 @@ bool DBusHelper::sendMessageForResponse(int timeoutMs, Variant** out, bool quiet
     const int wait = resendAllowed ? timeoutMs / 2 : timeoutMs;
     if (dbus_error_is_set(&error)) dbus_error_free(&error);
     dbus_error_init(&error);
-    reply = dbus_connection_send_with_reply_and_block(connection, request, wait, &error);
-    if (reply == nullptr && resendAllowed && dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY)) {
+    reply = sendAndAwaitReply(request, wait);
+    if (reply == nullptr && resendAllowed && dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY) &&
+        !StopRequest::raised()) {
         if (!quiet) log()->logDebug("Timed out waiting for our response..  Will try one more time...");
         dbus_error_free(&error);
         dbus_error_init(&error);
@@ -295,7 +309,7 @@ bool DBusHelper::sendMessageForResponse(int timeoutMs, Variant** out, bool quiet
         // bus takes only a fresh copy.
         DBusMessage* resend = dbus_message_copy(request);
         if (resend != nullptr) {
-            reply = dbus_connection_send_with_reply_and_block(connection, resend, wait, &error);
+            reply = sendAndAwaitReply(resend, wait);
             dbus_message_unref(resend);
         } else {
             dbus_set_error_const(&error, DBUS_ERROR_NO_MEMORY, "Unable to copy the message to send it again.");
@@ -327,6 +341,53 @@ bool DBusHelper::sendMessageForResponse(int timeoutMs, Variant** out, bool quiet
         delete tree;
     }
     return true;
+}
+
+DBusMessage* DBusHelper::sendAndAwaitReply(DBusMessage* message, int timeoutMs) {
+    DBusPendingCall* raw = nullptr;
+    if (!dbus_connection_send_with_reply(connection, message, &raw, timeoutMs) || raw == nullptr) {
+        dbus_set_error_const(&error, DBUS_ERROR_DISCONNECTED, "Unable to send the message on this connection.");
+        return nullptr;
+    }
+    std::unique_ptr<DBusPendingCall, PendingCallUnref> pending(raw);
+    // No main loop runs this connection, so libdbus never times the call out itself: the
+    // deadline is kept here.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    bool stopped = false;
+    while (!dbus_pending_call_get_completed(pending.get())) {
+        const Clock::time_point now = Clock::now();
+        if (!stopped && StopRequest::raised()) {
+            stopped = true;
+            deadline = std::min(deadline, now + kStopGrace);
+        }
+        if (now >= deadline) {
+            dbus_pending_call_cancel(pending.get());
+            dbus_set_error_const(&error, DBUS_ERROR_NO_REPLY,
+                                 stopped ? "No reply came before the program stopped waiting."
+                                         : "No reply came within the time-out.");
+            return nullptr;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        const int slice = static_cast<int>(std::min(left, kReplySlice).count()) + 1;
+        // The reply completes the pending call when it is dispatched.
+        if (!dbus_connection_read_write_dispatch(connection, slice) &&
+            !dbus_pending_call_get_completed(pending.get())) {
+            dbus_pending_call_cancel(pending.get());
+            dbus_set_error_const(&error, DBUS_ERROR_DISCONNECTED, "The bus connection was closed while waiting.");
+            return nullptr;
+        }
+    }
+    DBusMessage* answer = dbus_pending_call_steal_reply(pending.get());
+    if (answer == nullptr) {
+        dbus_set_error_const(&error, DBUS_ERROR_NO_REPLY, "The call completed without a reply.");
+        return nullptr;
+    }
+    if (dbus_set_error_from_message(&error, answer)) {
+        dbus_message_unref(answer);
+        return nullptr;
+    }
+    return answer;
 }
 
 namespace {

@@ -25,7 +25,8 @@ class Variant;
 // copy once more and waits the other half, but only for calls that change
 // nothing on the peer (property reads, listings, look-ups: see the table in
 // the source). Every other call is sent once and waits its whole time-out,
-// because a second AddConnection would leave a second profile behind.
+// because a second AddConnection would leave a second profile behind. A stop
+// request ends the wait within a short grace, and no copy is sent after it.
 class DBusHelper : public DBusHelperBase {
 public:
     explicit DBusHelper(RuntimeData* runtimeData);
@@ -90,6 +91,11 @@ public:
     DBusMessage* getRequest() { return request; }
 
 private:
+    // Sends message and waits up to timeoutMs for its reply on this helper's own connection,
+    // in short slices that look at the stop request (after one, the call gets a short grace to
+    // be answered). Null with error set on failure: NoReply when no reply came in time, as
+    // libdbus's blocking call reports it.
+    DBusMessage* sendAndAwaitReply(DBusMessage* message, int timeoutMs);
     // Writes a basic value after logging its position (path and kind only).
     bool appendLeaf(DBusMessageIter* container, int type, const void* value, const char* label,
                     const char* appendError);

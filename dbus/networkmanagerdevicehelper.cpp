@@ -9,6 +9,7 @@
 #include "dbus/variant.h"
 #include "util/logger.h"
 #include "util/sleeper.h"
+#include "util/stoprequest.h"
 
 namespace nrv {
 
@@ -192,6 +193,9 @@ bool NetworkManagerDeviceHelper::setManaged(bool managed) {
     // The write is not answered: NetworkManager's own value tells when it took effect.
     for (int round = 0; round < kManagedReadBackRounds; ++round) {
         Sleeper::get()->sleep(std::chrono::seconds(1));
+        if (StopRequest::raised()) {
+            return failed("Stopped while waiting for the interface's managed state to change!");
+        }
         bool now = !managed;
         if (getManaged(now) && now == managed) {
             log()->logDebug("The managed state has been changed as requested.");

@@ -5,6 +5,7 @@
 
 #include "config/settingelement.h"
 #include "util/sleeper.h"
+#include "util/stoprequest.h"
 
 namespace nrv {
 namespace NetworkManagerSwitch {
@@ -17,6 +18,7 @@ bool demandsOn(const SettingElement* setting) {
 bool readsBackAs(bool wanted, const std::function<bool(bool&)>& read, int reads) {
     for (int attempt = 0; attempt < reads; ++attempt) {
         if (attempt > 0) Sleeper::get()->sleep(std::chrono::seconds(1));
+        if (StopRequest::raised()) return false;
         bool now = !wanted;
         if (read(now) && now == wanted) return true;
     }

@@ -2,13 +2,17 @@
 
 #include "linux/osfilesystemutils.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -43,6 +47,65 @@ std::string createPrivateFile(const std::string& directory, const char* prefix, 
     }
     close(fd);
     return std::string(buffer.data());
+}
+
+// Starts argv[0] (looked up in PATH) in a process group of its own, so that a stop can reach
+// everything it started; its pid, or -1 with the spawn error in error.
+pid_t spawnInOwnGroup(char* const argv[], int& error) {
+    posix_spawnattr_t attributes;
+    error = posix_spawnattr_init(&attributes);
+    if (error != 0) {
+        return -1;
+    }
+    pid_t pid = -1;
+    error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    if (error == 0) {
+        error = posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    if (error == 0) {
+        error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv, environ);
+    }
+    posix_spawnattr_destroy(&attributes);
+    return error == 0 ? pid : -1;
+}
+
+// Waits for a child started by spawnInOwnGroup and answers its wait status, or -1 when it could
+// not be waited for or a stop was requested meanwhile. On a stop its process group is asked to
+// end (SIGTERM), killed when it has not after a short grace, and reaped.
+int waitForChild(pid_t pid) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kLongestPoll(50);
+    constexpr std::chrono::milliseconds kGrace(500);
+    // Short commands end within milliseconds: the polls start short and grow.
+    std::chrono::milliseconds poll(1);
+    bool stopped = false;
+    bool killed = false;
+    Clock::time_point killAt;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) {
+            return stopped ? -1 : status;
+        }
+        if (ended < 0 && errno != EINTR) {
+            return -1;
+        }
+        if (!stopped && StopRequest::raised()) {
+            stopped = true;
+            log()->logWarning("A stop was requested: ending the command that is still running.");
+            kill(-pid, SIGTERM);
+            killAt = Clock::now() + kGrace;
+        } else if (stopped && !killed && Clock::now() >= killAt) {
+            killed = true;
+            kill(-pid, SIGKILL);
+        }
+        if (stopped) {
+            std::this_thread::sleep_for(poll);
+        } else {
+            StopRequest::waitFor(poll);
+        }
+        poll = std::min(poll * 2, kLongestPoll);
+    }
 }
 
 struct FileCloser {
@@ -175,7 +238,17 @@ bool OsExecuteCommand::executeWithShell(std::string commandLine) {
     const std::string line = "{ " + commandLine + "\n} > " + stdoutPath + " 2> " + stderrPath;
     log()->logDebugEncoded("Executing : " + line);
 
-    const int status = system(line.c_str());
+    std::string shellPath = "/bin/sh";
+    std::string shellOption = "-c";
+    std::vector<char> lineText(line.begin(), line.end());
+    lineText.push_back('\0');
+    char* argv[] = {&shellPath[0], &shellOption[0], lineText.data(), nullptr};
+    int spawnError = 0;
+    const pid_t shell = spawnInOwnGroup(argv, spawnError);
+    if (shell < 0) {
+        log()->logError("Unable to start the shell for a command.  (" + errnoText(spawnError) + ")");
+    }
+    const int status = shell < 0 ? -1 : waitForChild(shell);
     mLastReturnCode = status;
 
     mStdOut = readCapture(stdoutPath);
@@ -229,18 +302,16 @@ int OsExecuteCommand::runProgramWithoutShell(const std::string& program) {
     std::vector<char> name(program.begin(), program.end());
     name.push_back('\0');
     char* argv[] = {name.data(), nullptr};
-    pid_t pid = -1;
-    const int error = posix_spawnp(&pid, name.data(), nullptr, nullptr, argv, environ);
-    if (error != 0) {
+    int error = 0;
+    const pid_t pid = spawnInOwnGroup(argv, error);
+    if (pid < 0) {
         log()->logError("Unable to run the program '" + program + "'.  (" + errnoText(error) + ")");
         return -1;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            log()->logError("Unable to wait for the program '" + program + "'.  (" + errnoText(errno) + ")");
-            return -1;
-        }
+    const int status = waitForChild(pid);
+    if (status < 0) {
+        log()->logError("Unable to wait for the program '" + program + "' to end.");
+        return -1;
     }
     return exitCodeOf(status);
 }

@@ -28,6 +28,7 @@
 #include "nmconfig/networkmanagerconfigurationconnection.h"
 #include "util/logger.h"
 #include "util/sleeper.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 #include "worker/runtimedata.h"
 
@@ -324,6 +325,7 @@ bool OsInterfaces::enableWireless() {
         }
         // A short tick between polls; the real wait is the pause after each request.
         Sleeper::get()->sleep(std::chrono::milliseconds(1));
+        if (StopRequest::raised()) break;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "os/urlencoding.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 
 #include <algorithm>
@@ -425,8 +426,12 @@ bool OsHttpHandlerBase::configureCurlStandardOptions() {
         log()->logError("Unable to set the user agent for our HTTP(S) request!");
         return false;
     }
-    if (curl_easy_setopt(mCurl, CURLOPT_NOPROGRESS, 1L) != CURLE_OK) {
-        log()->logError("Unable to disable the progress bar in the HTTP engine!");
+    // The progress callback is how a transfer hears a stop request: libcurl calls it at least
+    // about once a second, also while the peer sends nothing, and ends the transfer when it
+    // answers non-zero.
+    if (curl_easy_setopt(mCurl, CURLOPT_XFERINFOFUNCTION, &OsHttpHandlerBase::curlProgressCallback) != CURLE_OK ||
+        curl_easy_setopt(mCurl, CURLOPT_NOPROGRESS, 0L) != CURLE_OK) {
+        log()->logError("Unable to let a stop request end the transfers of the HTTP engine!");
         return false;
     }
     if (curl_easy_setopt(mCurl, CURLOPT_TIMEOUT, 60L) != CURLE_OK) {
@@ -542,6 +547,11 @@ std::size_t OsHttpHandlerBase::curlWriteCallback(char* data, std::size_t size, s
     // Answering less than was given makes libcurl abort the transfer: data that could not be
     // kept must not end in a request reported as a success.
     return static_cast<OsHttpHandlerBase*>(object)->storeCbData(data, total) ? total : 0;
+}
+
+int OsHttpHandlerBase::curlProgressCallback(void* /*object*/, curl_off_t /*downloadTotal*/, curl_off_t /*downloaded*/,
+                                            curl_off_t /*uploadTotal*/, curl_off_t /*uploaded*/) {
+    return StopRequest::raised() ? 1 : 0;
 }
 
 bool OsHttpHandlerBase::storeCbData(const char* data, std::size_t size) {

@@ -80,6 +80,9 @@ protected:
     bool storeCbData(const char* data, std::size_t size);
 
     static std::size_t curlWriteCallback(char* data, std::size_t size, std::size_t count, void* object);
+    // Non-zero, which ends the transfer as a failure, once a stop was requested.
+    static int curlProgressCallback(void* object, curl_off_t downloadTotal, curl_off_t downloaded,
+                                    curl_off_t uploadTotal, curl_off_t uploaded);
     static int curlDebugCallback(CURL* handle, curl_infotype kind, char* data, std::size_t size, void* user);
 
 public:

@@ -94,6 +94,12 @@ GeneralConfigurationChangesFactory::GeneralConfigurationChangesFactory(RuntimeDa
     buildConfigurationChanges();
 }
 
+GeneralConfigurationChangesFactory::GeneralConfigurationChangesFactory(std::vector<ConfigurationChangeItem> changes)
+    : runtimeData(nullptr)
+{
+    configurationChanges = std::move(changes);
+}
+
 void GeneralConfigurationChangesFactory::buildConfigurationChanges()
 {
     // A rebuild replaces the list: each change is shown once.

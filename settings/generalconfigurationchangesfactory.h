@@ -16,6 +16,8 @@ class SettingElement;
 class GeneralConfigurationChangesFactory : public GeneralConfigurationChanges {
 public:
     explicit GeneralConfigurationChangesFactory(RuntimeData* runtimeData);
+    // A list built earlier, handed on as it is: no session is read.
+    explicit GeneralConfigurationChangesFactory(std::vector<ConfigurationChangeItem> changes);
 
     // Fills the list afresh from the selected profile (what was listed before is dropped).
     void buildConfigurationChanges();

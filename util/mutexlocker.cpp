@@ -4,8 +4,8 @@
 
 namespace nrv {
 
-MutexLocker::MutexLocker(PlatformMutex* lockedMutex) : mutex(lockedMutex), locked(false) {
-    if (mutex != nullptr) locked = mutex->lock();
+MutexLocker::MutexLocker(PlatformMutex* lockedMutex, Mode mode) : mutex(lockedMutex), locked(false) {
+    if (mutex != nullptr) locked = mode == OnlyIfFree ? mutex->tryLock() : mutex->lock();
 }
 
 MutexLocker::~MutexLocker() {

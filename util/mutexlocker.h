@@ -7,8 +7,14 @@ class PlatformMutex;
 
 class MutexLocker {
 public:
-    explicit MutexLocker(PlatformMutex* mutex);
+    enum Mode { Wait, OnlyIfFree };
+
+    explicit MutexLocker(PlatformMutex* mutex, Mode mode = Wait);
     ~MutexLocker();
+
+    // Whether this locker holds the mutex; with OnlyIfFree, false when
+    // another thread held it.
+    bool held() const { return locked; }
 
     MutexLocker(const MutexLocker&) = delete;
     MutexLocker& operator=(const MutexLocker&) = delete;

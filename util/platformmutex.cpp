@@ -56,6 +56,17 @@ bool PlatformMutex::lock() {
     return false;
 }
 
+bool PlatformMutex::tryLock() {
+    int result;
+    while ((result = pthread_mutex_trylock(&mutex)) == EAGAIN) {
+    }
+    if (result == 0) return true;
+    if (result != EBUSY) {
+        ConsoleOutput::errorOut("Unable to lock pthreads mutex!  Error : " + errorText(result));
+    }
+    return false;
+}
+
 bool PlatformMutex::unlock() {
     int result;
     while (isTransient(result = pthread_mutex_unlock(&mutex))) {

@@ -20,6 +20,9 @@ public:
     // True once the calling thread holds the mutex. A thread that already
     // holds it gets false (deadlock error) and keeps its single hold.
     bool lock();
+    // True when the calling thread took the mutex without waiting; false at
+    // once when another thread (or this one) holds it.
+    bool tryLock();
     // True once released; false when the calling thread does not hold it.
     bool unlock();
     pthread_t getThreadId();

@@ -14,9 +14,11 @@ struct StopState {
     std::atomic<bool> raised{false};
 };
 
+// Never destroyed: objects that stop their threads in their own destructors at process exit (the
+// user interface's bridge) still raise it after the function-local statics are gone.
 StopState& state() {
-    static StopState instance;
-    return instance;
+    static StopState* instance = new StopState;
+    return *instance;
 }
 
 }  // namespace

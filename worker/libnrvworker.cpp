@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "config/contactelement.h"
+#include "config/networkelement.h"
+#include "config/networkitemelement.h"
 #include "os/osconfigurationbase.h"
 #include "os/osinterfacesbase.h"
 #include "os/networkinterfacedata.h"
@@ -22,6 +25,7 @@
 #include "worker/credentialphase.h"
 #include "worker/enrollmentprefixes.h"
 #include "worker/libnrvworkercallbacks.h"
+#include "worker/mapvariables.h"
 #include "worker/postconnectphase.h"
 #include "worker/preconfigurlphase.h"
 #include "worker/preconnectphase.h"
@@ -156,10 +160,57 @@ int LibNrvWorker::execute()
 
     for (;;) {
         int code = currentPhase->run();
-        if (needToMoveToNewPhase(code) != 0) {
+        const int result = needToMoveToNewPhase(code);
+        publishScreenData();
+        if (result != 0) {
             return code;
         }
     }
+}
+
+void LibNrvWorker::publishScreenData(bool phaseEntered)
+{
+    ScreenData::Values values;
+    values.phase = currentPhase == nullptr ? 0 : static_cast<unsigned int>(currentPhase->getPhaseId());
+    if (ScreenData::deviceChangesAvailableIn(values.phase)) {
+        if (phaseEntered) {
+            GeneralConfigurationChangesFactory changes(&runtimeData);
+            values.deviceChanges = std::move(changes.configurationChanges);
+        } else {
+            values.deviceChanges = screenData.read().deviceChanges;
+        }
+    }
+    if (NetworkElement* configuration = runtimeData.getConfigurationData()) {
+        values.haveConfiguration = true;
+        values.networkName = configuration->mName;
+        values.welcomeTitle = MapVariables(&runtimeData).map(configuration->mWelcomeTitle, false);
+        values.description = configuration->mDescription;
+        values.serverAddress = configuration->mServerAddress;
+        values.guiFlags = configuration->mGuiFlags;
+        if (const ContactElement* contact = configuration->mContact) {
+            values.haveContact = true;
+            values.contactMessage = contact->mMessage;
+            values.contactName = contact->mName;
+            values.contactEmail = contact->mEmail;
+            values.contactPhone = contact->mPhone;
+            values.contactUrl = contact->mUrl;
+            values.contactIm = contact->mIm;
+        }
+    }
+    if (const NetworkItemElement* item = runtimeData.getSelectedNetworkItem()) {
+        values.haveNetworkItem = true;
+        values.loginStyle = item->mLoginStyle;
+    }
+    screenData.publish(std::move(values));
+}
+
+bool LibNrvWorker::refusedWhileStepRuns(const MutexLocker& lock, const char* operation)
+{
+    if (lock.held()) {
+        return false;
+    }
+    log_warning(std::string("Unable to ") + operation + " while a step of the wizard is running!");
+    return true;
 }
 
 bool LibNrvWorker::phaseIs(unsigned long phaseId)
@@ -185,6 +236,7 @@ bool LibNrvWorker::switchToPhase(unsigned long phaseId)
         next = entry->make(&runtimeData);
     }
     currentPhase = next;
+    publishScreenData(true);
     return true;
 }
 
@@ -219,6 +271,7 @@ bool LibNrvWorker::configureObject()
     if (currentPhase == nullptr) {
         log_debug("Initializing Startup phase...");
         currentPhase = new StartupPhase(&runtimeData);
+        publishScreenData(true);
         return initialised;
     }
     log_error("There is already a phase configured when calling initialize()?!  Invalid internal state error!");
@@ -227,7 +280,10 @@ bool LibNrvWorker::configureObject()
 
 bool LibNrvWorker::manualPhaseChange(unsigned long target)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "change the phase")) {
+        return false;
+    }
     return changePhaseLocked(target);
 }
 
@@ -313,8 +369,11 @@ bool LibNrvWorker::handleManualChangeFromPostConnectPhase(unsigned long target)
 bool LibNrvWorker::startOver()
 {
     // The whole run under the lock: the interface inventory freed here may be in use by a step
-    // running on the worker thread.
-    MutexLocker lock(&libraryAccessMutex);
+    // running on the worker thread, so a running step makes it refuse rather than wait.
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "start over")) {
+        return false;
+    }
     Logger::getInstance()->logDebug("---------->  The user has requested that we start over.");
     if (OsInterfacesBase* interfaces = runtimeData.getOsInterfacesObject()) {
         interfaces->freeInterfaceData();

@@ -14,12 +14,14 @@
 
 #include "util/platformmutex.h"
 #include "worker/runtimedata.h"
+#include "worker/screendata.h"
 #include "worker/tofixdata.h"
 
 namespace nrv {
 
 class LibNrvWorkerCallbacks;
 class ConfigurationPhase;
+class MutexLocker;
 class ContactElement;
 class InterfacesData;
 class UserInterventionActivity;
@@ -34,7 +36,10 @@ class PhaseBase;
 // status or an error (see statuseventvalues.h).
 //
 // The mutex is not recursive: code that runs inside a step must never call an
-// operation that takes it.
+// operation that takes it. The operations the user interface calls on its own
+// thread never wait for it: what the screens read at any moment comes from a
+// copy under a lock of its own (ScreenData), and the operations bound to the
+// phase that waits for the user refuse, with a warning, while a step runs.
 class LibNrvWorker {
 public:
     // Null for ever once destroy() has run. Takes no lock: the first call must
@@ -49,10 +54,10 @@ public:
     int execute();
     bool phaseIs(unsigned long phaseId);
     // A move backwards requested by the user interface; false for a move the
-    // current phase does not allow.
+    // current phase does not allow, and while a step runs.
     bool manualPhaseChange(unsigned long target);
     // Back to network selection with a fresh interface inventory, under the
-    // library access mutex for the whole run (it waits for a running step).
+    // library access mutex for the whole run; false while a step runs.
     bool startOver();
 
     // Set-up (before the first execute()).
@@ -89,8 +94,9 @@ public:
     void log_debug_obfuscated(std::string text);
 
     // Data and choices for the screen of the current phase. Each takes the library access mutex
-    // and answers only in its phase; elsewhere it logs a warning and gives its fallback. Records
-    // are copies that belong to the caller: the phases rebuild their own lists.
+    // when no step holds it and answers only in its phase; elsewhere, or while a step runs, it
+    // logs a warning and gives its fallback. Records are copies that belong to the caller: the
+    // phases rebuild their own lists.
     std::unique_ptr<UnsupportedOsData> getOsNotSupportedData();
     std::unique_ptr<NetworkConfigurationsData> getAvailableNetworkConfigurations(bool includeHidden);
     // Outside network selection the name is kept as the pre-set network.
@@ -112,9 +118,9 @@ public:
     std::string mapVariables(std::string text, bool urlEncode);
     bool sendLogToRemoteServer(std::string comment);
 
-    // Readers of the session and the configuration for the user interface. Those that take the
-    // library access mutex wait while a step runs; the others read values no step changes, or
-    // are called only between steps.
+    // Readers of the session and the configuration for the user interface. The phase, the
+    // names, the flags and the contact texts come from the copy the worker keeps for the screens
+    // and never wait; the others read values no step changes, or are called only between steps.
     unsigned int getCurrentPhase();
     bool deviceChangesAvailable();
     int getLoginStyle();
@@ -162,7 +168,8 @@ public:
 
     // Actions. The support file's outcome reaches the user interface only through the callbacks.
     void generateSupportFile(std::string directory);
-    // Opens the URL in the desktop's browser; the URL is one argument, never shell text.
+    // Opens the URL in the desktop's browser; the URL is one argument, never shell text. Neither
+    // this nor executeBinary touches the session, so neither waits for a step.
     bool launchBrowser(std::string url);
     // Runs a program (a help link's target from the configuration) as one argument, without a
     // shell; its exit status, or -1 when it could not be run.
@@ -186,9 +193,16 @@ private:
     // that names no phase.
     bool switchToPhase(unsigned long phaseId);
 
+    // Copies what the screens read into screenData; the caller holds the library access mutex.
+    // The list of device changes is built again only when a phase was entered.
+    void publishScreenData(bool phaseEntered = false);
+    // True (after a warning naming the operation) when lock could not be taken because a step
+    // holds the library access mutex.
+    bool refusedWhileStepRuns(const MutexLocker& lock, const char* operation);
+
     // The phase change itself; the caller holds the library access mutex.
     bool changePhaseLocked(unsigned long target);
-    std::string contactText(std::string ContactElement::*field, const std::string& name);
+    std::string contactText(std::string ScreenData::Values::*field, const std::string& name);
 
     bool handleManualChangeFromUserInformation(unsigned long target);
     bool handleManualChangeFromCredentialPhase(unsigned long target);
@@ -207,6 +221,7 @@ private:
     bool initialised;
     PlatformMutex libraryAccessMutex;
     PhaseBase* currentPhase;
+    ScreenData screenData;
 };
 
 }  // namespace nrv

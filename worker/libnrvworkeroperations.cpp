@@ -39,7 +39,10 @@ const char* const kNoConfigurationTail = " from the configuration file.  There i
 
 std::unique_ptr<UnsupportedOsData> LibNrvWorker::getOsNotSupportedData()
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the unsupported OS data")) {
+        return nullptr;
+    }
     NetworkElement* configuration = runtimeData.getConfigurationData();
     if (configuration == nullptr) {
         log_warning("No configuration file loaded.  Won't be able to return the unsupported OS data!");
@@ -51,7 +54,10 @@ std::unique_ptr<UnsupportedOsData> LibNrvWorker::getOsNotSupportedData()
 
 std::unique_ptr<NetworkConfigurationsData> LibNrvWorker::getAvailableNetworkConfigurations(bool includeHidden)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the network configuration data")) {
+        return nullptr;
+    }
     if (!phaseIs(PHASE_SELECT_NETWORK)) {
         log_warning("Attempted to request the network configuration data when we weren't in the NetworkSelect phase!");
         return nullptr;
@@ -61,7 +67,10 @@ std::unique_ptr<NetworkConfigurationsData> LibNrvWorker::getAvailableNetworkConf
 
 bool LibNrvWorker::setSelectedNetworkConfiguration(std::string name)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "select the network")) {
+        return false;
+    }
     if (!phaseIs(PHASE_SELECT_NETWORK)) {
         log_debug("The network name was set while not in the NetworkSelect phase.  Assuming it is a pre-set value.");
         runtimeData.preSetNetworkName = name;
@@ -72,7 +81,10 @@ bool LibNrvWorker::setSelectedNetworkConfiguration(std::string name)
 
 std::unique_ptr<InterfacesData> LibNrvWorker::getAvailableInterfaces(bool all)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the list of interfaces")) {
+        return nullptr;
+    }
     if (phaseIs(PHASE_SELECT_INTERFACE)) {
         return static_cast<SelectInterfaceConfigurationPhase*>(currentPhase)->getAvailableInterfaces(all);
     }
@@ -93,7 +105,10 @@ std::unique_ptr<InterfacesData> LibNrvWorker::getAvailableInterfaces(bool all)
 
 bool LibNrvWorker::setSelectedInterface(std::string name)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "select the interface")) {
+        return false;
+    }
     if (!phaseIs(PHASE_SELECT_INTERFACE)) {
         log_debug("Interface selected while not in the InterfaceSelect phase.  Assuming this is a pre-set value.");
         runtimeData.preSetInterfaceName = name;
@@ -104,7 +119,10 @@ bool LibNrvWorker::setSelectedInterface(std::string name)
 
 std::string LibNrvWorker::getUserMessage()
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the user message")) {
+        return "";
+    }
     if (!phaseIs(PHASE_USER_INFORMATION)) {
         log_warning("Attempted to get the user message while not in UserInformation phase!");
         return "";
@@ -114,7 +132,10 @@ std::string LibNrvWorker::getUserMessage()
 
 CredentialFormData LibNrvWorker::getCredentialFormData()
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the credential form data")) {
+        return CredentialFormData(false);
+    }
     if (!phaseIs(PHASE_CREDENTIAL)) {
         log_warning("Attempted to get the credential form data while not in the Credential phase!");
         return CredentialFormData(false);
@@ -124,7 +145,10 @@ CredentialFormData LibNrvWorker::getCredentialFormData()
 
 bool LibNrvWorker::setCredentials(std::string username, std::string password, bool submitOnWindows)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "set the username and password")) {
+        return false;
+    }
     if (!phaseIs(PHASE_CREDENTIAL)) {
         log_warning("Attempted to set the username and password while not in the Credential phase!");
         return false;
@@ -134,7 +158,10 @@ bool LibNrvWorker::setCredentials(std::string username, std::string password, bo
 
 bool LibNrvWorker::usernameIsValid(std::string username)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "validate the username")) {
+        return false;
+    }
     if (!phaseIs(PHASE_CREDENTIAL)) {
         log_warning("Attempted to validate the username while not in the Credential phase!");
         return false;
@@ -144,7 +171,10 @@ bool LibNrvWorker::usernameIsValid(std::string username)
 
 bool LibNrvWorker::getDecoratedUsername(std::string username, std::string& out)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "decorate the username")) {
+        return false;
+    }
     if (!phaseIs(PHASE_CREDENTIAL)) {
         log_warning("Attempted to validate the username while not in the Credential phase!");
         return false;
@@ -155,7 +185,10 @@ bool LibNrvWorker::getDecoratedUsername(std::string username, std::string& out)
 
 int LibNrvWorker::getPreConfigUrlServerResultCode()
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the pre-config URL server result code")) {
+        return -1;
+    }
     if (!phaseIs(PHASE_PRECONFIG_URL)) {
         log_warning("Attempted to request the pre-config URL server result code while not in the Pre-Config URL phase!");
         return -1;
@@ -165,15 +198,13 @@ int LibNrvWorker::getPreConfigUrlServerResultCode()
 
 std::unique_ptr<GeneralConfigurationChangesFactory> LibNrvWorker::getDeviceChanges()
 {
-    MutexLocker lock(&libraryAccessMutex);
-    // The availability test is made here: deviceChangesAvailable takes the lock this call holds.
-    bool available = !(phaseIs(PHASE_STARTUP) || phaseIs(PHASE_SELECT_NETWORK) || phaseIs(PHASE_SELECT_INTERFACE));
-    if (!available) {
+    ScreenData::Values values = screenData.read();
+    if (!ScreenData::deviceChangesAvailableIn(values.phase)) {
         log_warning("Attempted to gather the device changes information when it isn't available!");
         return nullptr;
     }
-    // The factory fills its list as it is made.
-    return std::make_unique<GeneralConfigurationChangesFactory>(&runtimeData);
+    // Built from the copy the worker made, never from the session a running step may be changing.
+    return std::make_unique<GeneralConfigurationChangesFactory>(std::move(values.deviceChanges));
 }
 
 InterfaceData LibNrvWorker::getSelectedInterface()
@@ -212,7 +243,10 @@ bool LibNrvWorker::canChangeCredentials()
 
 std::string LibNrvWorker::mapVariables(std::string text, bool urlEncode)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "map the variables of a text")) {
+        return text;
+    }
     if (StringTools::stringIsEmpty(text)) {
         return text;
     }
@@ -226,36 +260,32 @@ bool LibNrvWorker::sendLogToRemoteServer(std::string comment)
 
 unsigned int LibNrvWorker::getCurrentPhase()
 {
-    MutexLocker lock(&libraryAccessMutex);
-    return currentPhase == nullptr ? 0 : static_cast<unsigned int>(currentPhase->getPhaseId());
+    return screenData.read().phase;
 }
 
 bool LibNrvWorker::deviceChangesAvailable()
 {
-    MutexLocker lock(&libraryAccessMutex);
-    return !(phaseIs(PHASE_STARTUP) || phaseIs(PHASE_SELECT_NETWORK) || phaseIs(PHASE_SELECT_INTERFACE));
+    return ScreenData::deviceChangesAvailableIn(screenData.read().phase);
 }
 
 int LibNrvWorker::getLoginStyle()
 {
-    MutexLocker lock(&libraryAccessMutex);
-    NetworkItemElement* item = runtimeData.getSelectedNetworkItem();
-    if (item == nullptr) {
+    const ScreenData::Values values = screenData.read();
+    if (!values.haveNetworkItem) {
         log_warning("No network item has been selected when requesting the login sytle.");
         return -1;
     }
-    return item->mLoginStyle;
+    return values.loginStyle;
 }
 
 int LibNrvWorker::getGuiFlags()
 {
-    MutexLocker lock(&libraryAccessMutex);
-    NetworkElement* configuration = runtimeData.getConfigurationData();
-    if (configuration == nullptr) {
+    const ScreenData::Values values = screenData.read();
+    if (!values.haveConfiguration) {
         log_warning("Unable to return a value from getGuiFlags() because the configuration data is NULL!");
         return -1;
     }
-    return configuration->mGuiFlags;
+    return values.guiFlags;
 }
 
 std::string LibNrvWorker::getBaseOptionById(unsigned long id)
@@ -271,46 +301,42 @@ std::string LibNrvWorker::getBaseOptionById(unsigned long id)
 
 std::string LibNrvWorker::getNetworkName()
 {
-    MutexLocker lock(&libraryAccessMutex);
-    NetworkElement* configuration = runtimeData.getConfigurationData();
-    if (configuration == nullptr) {
+    const ScreenData::Values values = screenData.read();
+    if (!values.haveConfiguration) {
         log_warning(std::string("Unable to get the network name") + kNoConfigurationTail);
         return "";
     }
-    return configuration->mName;
+    return values.networkName;
 }
 
 std::string LibNrvWorker::getNetworkWelcomeTitle()
 {
-    MutexLocker lock(&libraryAccessMutex);
-    NetworkElement* configuration = runtimeData.getConfigurationData();
-    if (configuration == nullptr) {
+    const ScreenData::Values values = screenData.read();
+    if (!values.haveConfiguration) {
         log_warning(std::string("Unable to get the welcome title") + kNoConfigurationTail);
         return "";
     }
-    return MapVariables(&runtimeData).map(configuration->mWelcomeTitle, false);
+    return values.welcomeTitle;
 }
 
 std::string LibNrvWorker::getNetworkDescription()
 {
-    MutexLocker lock(&libraryAccessMutex);
-    NetworkElement* configuration = runtimeData.getConfigurationData();
-    if (configuration == nullptr) {
+    const ScreenData::Values values = screenData.read();
+    if (!values.haveConfiguration) {
         log_warning(std::string("Unable to get the network description") + kNoConfigurationTail);
         return "";
     }
-    return configuration->mDescription;
+    return values.description;
 }
 
 std::string LibNrvWorker::getConfigurationServerAddress()
 {
-    MutexLocker lock(&libraryAccessMutex);
-    NetworkElement* configuration = runtimeData.getConfigurationData();
-    if (configuration == nullptr) {
+    const ScreenData::Values values = screenData.read();
+    if (!values.haveConfiguration) {
         log_warning(std::string("Unable to get the configuration server address") + kNoConfigurationTail);
         return "";
     }
-    return configuration->mServerAddress;
+    return values.serverAddress;
 }
 
 std::string LibNrvWorker::getServerUri()
@@ -354,28 +380,27 @@ bool LibNrvWorker::getShouldDisableDomainField()
     return item->mDisableDomain;
 }
 
-std::string LibNrvWorker::contactText(std::string ContactElement::*field, const std::string& name)
+std::string LibNrvWorker::contactText(std::string ScreenData::Values::*field, const std::string& name)
 {
-    MutexLocker lock(&libraryAccessMutex);
-    NetworkElement* configuration = runtimeData.getConfigurationData();
-    if (configuration == nullptr) {
+    const ScreenData::Values values = screenData.read();
+    if (!values.haveConfiguration) {
         log_error("Unable to get the contact " + name + kNoConfigurationTail);
         return "";
     }
-    if (configuration->mContact == nullptr) {
+    if (!values.haveContact) {
         log_debug("Unable to get the contact " + name +
                   " from the configuration file.  There is no contact element available.");
         return "";
     }
-    return configuration->mContact->*field;
+    return values.*field;
 }
 
-std::string LibNrvWorker::getContactMessage() { return contactText(&ContactElement::mMessage, "message"); }
-std::string LibNrvWorker::getContactName() { return contactText(&ContactElement::mName, "name"); }
-std::string LibNrvWorker::getContactEmail() { return contactText(&ContactElement::mEmail, "e-mail"); }
-std::string LibNrvWorker::getContactPhone() { return contactText(&ContactElement::mPhone, "phone"); }
-std::string LibNrvWorker::getContactUrl() { return contactText(&ContactElement::mUrl, "URL"); }
-std::string LibNrvWorker::getContactIm() { return contactText(&ContactElement::mIm, "IM"); }
+std::string LibNrvWorker::getContactMessage() { return contactText(&ScreenData::Values::contactMessage, "message"); }
+std::string LibNrvWorker::getContactName() { return contactText(&ScreenData::Values::contactName, "name"); }
+std::string LibNrvWorker::getContactEmail() { return contactText(&ScreenData::Values::contactEmail, "e-mail"); }
+std::string LibNrvWorker::getContactPhone() { return contactText(&ScreenData::Values::contactPhone, "phone"); }
+std::string LibNrvWorker::getContactUrl() { return contactText(&ScreenData::Values::contactUrl, "URL"); }
+std::string LibNrvWorker::getContactIm() { return contactText(&ScreenData::Values::contactIm, "IM"); }
 
 void LibNrvWorker::setPathToExecutable(std::string directory)
 {
@@ -444,14 +469,12 @@ void LibNrvWorker::generateSupportFile(std::string directory)
 
 bool LibNrvWorker::launchBrowser(std::string url)
 {
-    MutexLocker lock(&libraryAccessMutex);
     OsExecuteCommand command(&runtimeData);
     return command.openBrowserForUrl(url);
 }
 
 int LibNrvWorker::executeBinary(std::string program)
 {
-    MutexLocker lock(&libraryAccessMutex);
     OsExecuteCommand command(&runtimeData);
     return command.runProgramWithoutShell(program);
 }
@@ -499,7 +522,10 @@ bool LibNrvWorker::refreshSettingsToFixList()
 
 bool LibNrvWorker::skipOptionalSetting(unsigned long settingId)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "skip a setting")) {
+        return false;
+    }
     ConfigurationPhase* phase =
         configurationPhaseOrWarn("Attempted to skip fixing a setting while not in the configuration phase!");
     return phase != nullptr && phase->skipOptionalSetting(settingId);
@@ -507,7 +533,10 @@ bool LibNrvWorker::skipOptionalSetting(unsigned long settingId)
 
 UserInterventionData* LibNrvWorker::getUserInterventionData()
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the user intervention data")) {
+        return nullptr;
+    }
     ConfigurationPhase* phase = configurationPhaseOrWarn(
         "Attempted to request user intervention data when we weren't in the configuration phase!");
     return phase != nullptr ? phase->getUserInterventionData() : nullptr;
@@ -515,7 +544,10 @@ UserInterventionData* LibNrvWorker::getUserInterventionData()
 
 bool LibNrvWorker::executeUserInterventionActivity(UserInterventionActivity* activity)
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "run a user intervention activity")) {
+        return false;
+    }
     ConfigurationPhase* phase = configurationPhaseOrWarn(
         "Attempted to request a user intervention action when we weren't in the configuration phase!");
     return phase != nullptr && phase->executeUserInterventionActivity(activity);
@@ -523,7 +555,10 @@ bool LibNrvWorker::executeUserInterventionActivity(UserInterventionActivity* act
 
 std::vector<ToFixData> LibNrvWorker::getSettingsToBeFixed()
 {
-    MutexLocker lock(&libraryAccessMutex);
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the settings to be fixed")) {
+        return std::vector<ToFixData>();
+    }
     ConfigurationPhase* phase =
         configurationPhaseOrWarn("Attempted to request settings to be fixed while not in the configuration phase!");
     return phase != nullptr ? phase->getSettingsToBeFixed() : std::vector<ToFixData>();

@@ -1,6 +1,6 @@
 // One running instance: two real processes of the program hand over the
-// wake-up message; a first instance that does not answer, or a lock left by a
-// process that is gone, lets the next one start.
+// wake-up message; a live first instance that does not answer is never taken for absent; a lock left
+// by a process that is gone lets the next one start.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostInfo>
@@ -29,7 +29,6 @@ private:
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(NRV_APP_BINARY),
                       {QStringLiteral("-configFile"), home.filePath(QStringLiteral("none.xml"))});
         QVERIFY(process.waitForStarted(5000));
@@ -70,18 +69,19 @@ private slots:
         stop(first);
     }
 
-    // The lock is held but nobody listens: the message cannot be delivered,
-    // so the program starts as if it were alone.
-    void silentFirstInstanceLetsTheSecondRun()
+    // A live process holds the lock but does not answer: the second start is no second wizard.
+    // It says why on standard error and ends.
+    void silentLiveFirstInstanceIsNeverTakenForAbsent()
     {
         QFile::remove(base() + QStringLiteral(".socket"));
         QLockFile lock(base() + QStringLiteral(".lock"));
         QVERIFY(lock.tryLock(0));
         QProcess second;
         start(second);
-        QVERIFY(!second.waitForFinished(1500));
-        QCOMPARE(second.state(), QProcess::Running);
-        stop(second);
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY(second.readAllStandardError().contains("already running"));
         lock.unlock();
     }
 

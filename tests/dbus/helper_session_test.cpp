@@ -4,12 +4,14 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbus/dbushelper.h"
 #include "dbus/variant.h"
 #include "tests/dbus/dbustestsupport.h"
 #include "tests/dbus/testpeer.h"
+#include "util/stoprequest.h"
 
 using nrv::DBusHelper;
 using nrv::Variant;
@@ -88,6 +90,33 @@ TEST_F(HelperSessionTest, ChangingCallIsSentOnceAndWaitsItsWholeTimeOut) {
         EXPECT_EQ(peer.calls(c.method), 1);
         EXPECT_FALSE(log.contains("Will try one more time"));
     }
+}
+
+// A call that is never answered ends soon after a stop request, with the error of a time-out,
+// and is not sent again; one answered at once still gets its answer after the request.
+TEST_F(HelperSessionTest, AStopRequestEndsTheWaitForAReply) {
+    nrv::StopRequest::clear();
+    ASSERT_TRUE(call("org.freedesktop.DBus.Properties", "GetAll"));
+    ASSERT_TRUE(helper.currentCallMayBeResent());
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        nrv::StopRequest::raise();
+    });
+    Variant* out = nullptr;
+    bool result = true;
+    long long elapsed = timed([&] { result = helper.sendMessageForResponse(30000, &out, false); });
+    closer.join();
+    EXPECT_FALSE(result);
+    EXPECT_LT(elapsed, 2000);
+    EXPECT_EQ(peer.calls("GetAll"), 1);
+    EXPECT_FALSE(log.contains("Will try one more time"));
+    EXPECT_TRUE(log.contains("(sendMessageForResponse) Error : 'org.freedesktop.DBus.Error.NoReply'"));
+
+    ASSERT_TRUE(call(TestPeer::kInterface, "Count"));
+    uint32_t count = 0;
+    EXPECT_TRUE(helper.sendMessageForUInt32Result(4000, count));
+    EXPECT_EQ(count, 42u);
+    nrv::StopRequest::clear();
 }
 
 TEST_F(HelperSessionTest, ErrorReplyIsReportedWithoutRetry) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "tests/support/scratchdir.h"
+#include "util/stoprequest.h"
 
 namespace {
 
@@ -155,6 +156,30 @@ TEST_F(CommandTest, AShellEndedByASignalFails) {
         EXPECT_EQ(command.executeWithShell(c.line), c.ran);
         EXPECT_EQ(command.getLastReturnCode(), c.code);
     }
+}
+
+// A stop request ends a command that would never end by itself, with everything its line started,
+// as a failure; its capture files are gone and the next run after a new start works again.
+TEST_F(CommandTest, AStopRequestEndsARunningCommand) {
+    nrv::StopRequest::clear();
+    const std::string marker = dir + "/still-running";
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        nrv::StopRequest::raise();
+    });
+    OsExecuteCommand command(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    // The shell itself waits, on a pipe nobody writes to: no other test can end it by name.
+    const std::string fifo = dir + "/never-written";
+    EXPECT_FALSE(command.executeWithShell("mkfifo '" + fifo + "' && read line < '" + fifo + "'; touch '" + marker + "'"));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    closer.join();
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    EXPECT_EQ(command.getLastReturnCode(), -1);
+    EXPECT_EQ(command.runProgramWithoutShell("true"), -1);  // still stopping
+    nrv::StopRequest::clear();
+    EXPECT_EQ(command.executeBinary("echo again", false), "again\n");
+    EXPECT_FALSE(pathExists(marker));
 }
 
 // A copy of sleep started under a command name of our choosing (the name of

@@ -95,6 +95,24 @@ TEST(MutexLockerTest, NestedLockerDoesNotEndTheOuterHold) {
     EXPECT_EQ(out, "Unable to lock pthreads mutex!  Error : " + systemText(EDEADLK) + "\n");
 }
 
+// Taking the mutex only when it is free never waits and prints nothing: a held mutex is the
+// expected answer, not a fault.
+TEST(MutexLockerTest, OnlyIfFreeNeverWaitsForAnotherHolder) {
+    PlatformMutex mutex("Test Mutex");
+    testing::internal::CaptureStdout();
+    {
+        MutexLocker first(&mutex, MutexLocker::OnlyIfFree);
+        EXPECT_TRUE(first.held());
+        bool other = true;
+        std::thread([&] { other = MutexLocker(&mutex, MutexLocker::OnlyIfFree).held(); }).join();
+        EXPECT_FALSE(other);
+    }
+    bool afterRelease = false;
+    std::thread([&] { afterRelease = MutexLocker(&mutex, MutexLocker::OnlyIfFree).held(); }).join();
+    EXPECT_TRUE(afterRelease);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST(MutexLockerTest, NullMutexIsHarmless) {
     MutexLocker locker(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -219,22 +220,49 @@ TEST_F(WorkerOperations, HelpProgramsRunWithoutAShell)
     EXPECT_EQ(worker->executeBinary(scratch.file("absent")), -1);
 }
 
-TEST_F(WorkerOperations, StartOverWaitsForARunningStep)
+// The user interface calls these on its own thread: while a step holds the library access
+// mutex, the readers answer from the copy kept for the screens and the phase-bound operations
+// refuse at once instead of waiting for the step.
+TEST_F(WorkerOperations, NothingTheScreensCallWaitsForARunningStep)
 {
-    parse("");
+    parse("<contact><name>Help Desk</name></contact>");
     nrv::PlatformMutex& mutex = nrv::LibNrvWorkerTestAccess::mutex(worker);
-    ASSERT_TRUE(mutex.lock());  // a step in progress on the worker thread
-    std::atomic<bool> done{false};
-    std::thread other([&] {
-        worker->startOver();
-        done = true;
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread step([&] {
+        ASSERT_TRUE(mutex.lock());
+        held.set_value();
+        release.get_future().wait();
+        ASSERT_TRUE(mutex.unlock());
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_FALSE(done.load());
-    ASSERT_TRUE(mutex.unlock());
-    other.join();
-    EXPECT_TRUE(done.load());
+    held.get_future().wait();
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(worker->getContactName(), "Help Desk");
+    EXPECT_EQ(worker->getNetworkName(), "Corp");
     EXPECT_EQ(worker->getCurrentPhase(), 900u);
+    EXPECT_FALSE(worker->deviceChangesAvailable());
+    EXPECT_FALSE(worker->startOver());
+    EXPECT_FALSE(worker->manualPhaseChange(900));
+    EXPECT_EQ(worker->getAvailableNetworkConfigurations(false), nullptr);
+    EXPECT_EQ(worker->mapVariables("${VERSION}", false), "${VERSION}");
+    EXPECT_TRUE(worker->getSettingsToBeFixed().empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(callbacks.logged("<WARNING> Unable to start over while a step of the wizard is running!"));
+
+    release.set_value();
+    step.join();
+
+    // The list of device changes, too, comes from the copy once a phase that offers it is entered.
+    nrv::LibNrvWorkerTestAccess::enterPhase(worker, 200);
+    ASSERT_TRUE(mutex.lock());
+    EXPECT_NE(worker->getDeviceChanges(), nullptr);
+    EXPECT_TRUE(worker->deviceChangesAvailable());
+    ASSERT_TRUE(mutex.unlock());
+
+    EXPECT_TRUE(worker->startOver());
+    EXPECT_EQ(worker->getCurrentPhase(), 900u);
+    EXPECT_NE(worker->getAvailableNetworkConfigurations(false), nullptr);
 }
 
 TEST_F(WorkerOperations, TheSupportFileIsWrittenUnderTheLockAndReported)

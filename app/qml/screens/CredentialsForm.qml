@@ -212,6 +212,8 @@ Rectangle {
             FlatButton {
                 id: back_Id
                 buttonText: qsTr("Back")
+                // Going back changes the session: never while a step runs.
+                enabled: !LibNrvWorkerApi.stepRunning
                 onClicked: CredentialsFormJs.backClicked()
                 Keys.onTabPressed: FocusChain.next(this, credentialsForm_Id.focusChain(), credentialsForm_Id.menuButton)
                 Keys.onBacktabPressed: FocusChain.previous(this, credentialsForm_Id.focusChain(), credentialsForm_Id.menuButton)

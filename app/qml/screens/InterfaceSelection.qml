@@ -102,6 +102,8 @@ Rectangle {
             FlatButton {
                 id: back_Id
                 buttonText: qsTr("Back")
+                // Going back changes the session: never while a step runs.
+                enabled: !LibNrvWorkerApi.stepRunning
                 onClicked: InterfaceSelectionJs.backClicked()
                 Keys.onTabPressed: FocusChain.next(this, interfaceSelection_Id.focusChain(), interfaceSelection_Id.menuButton)
                 Keys.onBacktabPressed: FocusChain.previous(this, interfaceSelection_Id.focusChain(), interfaceSelection_Id.menuButton)

@@ -59,6 +59,8 @@ Rectangle {
             FlatButton {
                 id: back_Id
                 buttonText: qsTr("Back")
+                // Going back changes the session: never while a step runs.
+                enabled: !LibNrvWorkerApi.stepRunning
                 onClicked: NetworkAdminMessageJs.backClicked()
                 Keys.onTabPressed: FocusChain.next(this, networkAdminMessage_Id.focusChain(), networkAdminMessage_Id.menuButton)
                 Keys.onBacktabPressed: FocusChain.previous(this, networkAdminMessage_Id.focusChain(), networkAdminMessage_Id.menuButton)

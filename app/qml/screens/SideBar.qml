@@ -11,6 +11,8 @@ import "/supporting/Utils.js" as Utils
 Rectangle {
     id: sideBar_Id
 
+    // Where the wizard allows a start over; the entry is offered only while no step runs.
+    property bool startOverOffered: true
     property int sideBarItemHeight: 0
     property int headSetIconLeftMargin: 20 * StyleSingleton.displayScale
     readonly property real headerHeight: divider_Id.y + divider_Id.height
@@ -119,6 +121,8 @@ Rectangle {
         }
         SideBarItem {
             id: startOver_Id
+            // Offered where the wizard allows it, and never while a step runs.
+            enabled: sideBar_Id.startOverOffered && !LibNrvWorkerApi.stepRunning
             width: parent.width
             height: sideBar_Id.sideBarItemHeight
             barText: qsTr("Start Over")

@@ -62,6 +62,8 @@ Rectangle {
             id: changeCredentials_Id
             buttonText: qsTr("Change Username & Password")
             visible: false
+            // Both buttons go back to an earlier phase: never while a step runs.
+            enabled: !LibNrvWorkerApi.stepRunning
             onClicked: SuccessFailureJs.changeCredentialsClicked()
             Keys.onTabPressed: FocusChain.next(this, successFailure_Id.focusChain(), successFailure_Id.menuButton)
             Keys.onBacktabPressed: FocusChain.previous(this, successFailure_Id.focusChain(), successFailure_Id.menuButton)
@@ -72,6 +74,7 @@ Rectangle {
             id: retry_Id
             buttonText: qsTr("Retry")
             visible: false
+            enabled: !LibNrvWorkerApi.stepRunning
             onClicked: SuccessFailureJs.retryClicked()
             Keys.onTabPressed: FocusChain.next(this, successFailure_Id.focusChain(), successFailure_Id.menuButton)
             Keys.onBacktabPressed: FocusChain.previous(this, successFailure_Id.focusChain(), successFailure_Id.menuButton)

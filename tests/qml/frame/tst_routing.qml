@@ -315,6 +315,34 @@ Item {
             compare(calls.slice(calls.length - 2), ["startOver", "execute"]);
         }
 
+        // Start Over changes the session: it is offered only while the worker waits for the user,
+        // whatever the phase, start-up and post-connect included.
+        function test_startOverIsNeverOfferedWhileAStepRuns() {
+            start();
+            verify(main.sideBar.startOverItem.enabled);
+            LibNrvWorkerApi.stepRunning = true;
+            verify(!main.sideBar.startOverItem.enabled, "start-up");
+            status(700);
+            verify(!main.sideBar.startOverItem.enabled, "post-connect");
+            LibNrvWorkerApi.stepRunning = false;
+            verify(main.sideBar.startOverItem.enabled);
+            status(500);
+            verify(!main.sideBar.startOverItem.enabled, "configuring keeps it away on its own");
+        }
+
+        function test_aRefusedStartOverRunsNothing() {
+            start({ networks: [{ name: "Campus", desc: "" }], startOverAccepted: false });
+            status(103);
+            status(901);
+            settle();
+            var bubbleCount = bubbles().count;
+            var executed = LibNrvWorkerApi.count("execute");
+            main.sideBar.startOverItem.barItemClicked();
+            verify(LibNrvWorkerApi.called("startOver"));
+            compare(LibNrvWorkerApi.count("execute"), executed);
+            compare(bubbles().count, bubbleCount);
+        }
+
         function test_backFromInterfacesOverABusyViewReentersNetworkSelection() {
             start({ networks: [{ name: "Campus", desc: "" }], interfaces: [{ friendly: "Wired", os: "eth0", type: 1 }] });
             status(901);

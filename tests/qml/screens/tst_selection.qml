@@ -55,6 +55,17 @@ Item {
             compare(top().messageText.text, "This program encountered an unexpected critical error.  Please save the log file and contact your support organization.");
         }
 
+        function test_backIsNotOfferedWhileAStepRuns() {
+            start({ networks: networks, interfaces: interfaces });
+            status(901);
+            var screen = show(1001, "InterfaceSelection");
+            verify(screen.backButton.visible && screen.backButton.enabled);
+            LibNrvWorkerApi.stepRunning = true;
+            verify(!screen.backButton.enabled);
+            LibNrvWorkerApi.stepRunning = false;
+            verify(screen.backButton.enabled);
+        }
+
         function test_interfaceScreenFirstHasNoBack() {
             start({ interfaces: interfaces });
             var screen = show(1001, "InterfaceSelection");

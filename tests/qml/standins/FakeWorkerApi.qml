@@ -57,6 +57,8 @@ QtObject {
     property string username: ""
     property string selectedNetwork: ""
     property bool goBackAccepted: true
+    property bool startOverAccepted: true
+    property bool stepRunning: false
 
     function reset() {
         calls = []; logLines = [];
@@ -70,7 +72,7 @@ QtObject {
         branch = "current";
         branding = { backgroundColor: "", foregroundColor: "", imagePath: "" };
         enrollmentGuid = ""; authorizationToken = ""; username = ""; selectedNetwork = "";
-        goBackAccepted = true;
+        goBackAccepted = true; startOverAccepted = true; stepRunning = false;
     }
 
     function record(text) { calls.push(text); }
@@ -89,7 +91,7 @@ QtObject {
     function shutdownThread() { record("shutdownThread"); }
     function parseCommandLineParameters() { record("parseCommandLineParameters"); return commandLineOk; }
     function execute() { record("execute"); }
-    function startOver() { record("startOver"); return true; }
+    function startOver() { record("startOver"); return startOverAccepted; }
     function goBackToPhase(phase) { record("goBackToPhase(" + phase + ")"); return goBackAccepted; }
     function getScale() { return scaleValue; }
     function getPhysicalWidth() { return physicalWidth; }

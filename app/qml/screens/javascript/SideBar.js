@@ -15,6 +15,10 @@ function entryByName(name) {
 }
 
 function setEntryEnabled(name, enabled) {
+    if (name === "startOver") {
+        sideBar_Id.startOverOffered = enabled;
+        return;
+    }
     var entry = entryByName(name);
     if (entry)
         entry.enabled = enabled;
@@ -138,9 +142,12 @@ function generateSupportFile() {
 
 function startOver() {
     hideMenu();
+    if (!LibNrvWorkerApi.startOver()) {
+        Logger.logError("Unable to start over!");
+        return;
+    }
     if (sideBar_Id.activityStack)
         sideBar_Id.activityStack.clearProgressBar();
-    LibNrvWorkerApi.startOver();
     LibNrvWorkerApi.execute();
 }
 

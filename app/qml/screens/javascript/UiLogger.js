@@ -28,7 +28,8 @@ function cleanUp() {
     LibNrvWorkerApi.signalLogLineAdded.disconnect(lineAdded);
 }
 
-// The switch reaches the worker thread as a queued request; the lines are read again after it.
+// The switch is in force when the call returns. The lines are read again from a 0 ms timer, after
+// the line the switch itself logged has arrived as a queued report, so that it is not shown twice.
 function showDebugToggled(checked) {
     LibNrvWorkerApi.setDebugLogging(checked);
     Utils.queueTimedAction(uiLogger_Id, 0, function() {
