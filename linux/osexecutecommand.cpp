@@ -70,7 +70,7 @@ pid_t spawnInOwnGroup(char* const argv[], int& error) {
 }
 
 // Waits for a child started by spawnInOwnGroup and answers its wait status, or -1 when it could
-// not be waited for or a stop was requested meanwhile. On a stop its process group is asked to
+// not be waited for or a stop was requested before it ended. On a stop its process group is asked to
 // end (SIGTERM), killed when it has not after a short grace, and reaped.
 int waitForChild(pid_t pid) {
     using Clock = std::chrono::steady_clock;
@@ -85,7 +85,9 @@ int waitForChild(pid_t pid) {
         int status = 0;
         const pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == pid) {
-            return stopped ? -1 : status;
+            // A command that ended while the program is stopping counts as stopped too, however
+            // quickly it ended: the step it belongs to is being abandoned.
+            return stopped || StopRequest::raised() ? -1 : status;
         }
         if (ended < 0 && errno != EINTR) {
             return -1;
