@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "config/networkelement.h"
@@ -374,7 +375,8 @@ std::string RuntimeData::getSuggestedCertName()
 void RuntimeData::setUserPrivateKeyPassword(std::string value)
 {
     wipe(userPrivateKeyPassword);
-    userPrivateKeyPassword = value;
+    // Moved, not copied: no second copy of the secret is freed unwiped.
+    userPrivateKeyPassword = std::move(value);
 }
 
 std::string RuntimeData::getUserPrivateKeyPassword()
