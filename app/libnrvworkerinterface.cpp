@@ -184,7 +184,6 @@ void LibNrvWorkerInterface::connectSignalsAndSlots()
     connect(tw, &nrv::ThreadedWorker::signalExecuteResult, this, &LibNrvWorkerInterface::signalStatusUpdate);
     connect(tw, &nrv::ThreadedWorker::signalToFixRefreshed, this, &LibNrvWorkerInterface::signalToFixRefreshed);
     connect(this, &LibNrvWorkerInterface::signalExecute, tw, &nrv::ThreadedWorker::slotExecute);
-    connect(this, &LibNrvWorkerInterface::signalSetDebugLogging, tw, &nrv::ThreadedWorker::slotSetDebugLogging);
     connect(this, &LibNrvWorkerInterface::signalEnableExcessiveLogging, tw,
             &nrv::ThreadedWorker::slotEnableExcessiveLogging);
     connect(this, &LibNrvWorkerInterface::signalRefreshSettingsToFix, tw,

@@ -169,7 +169,6 @@ signals:
     void signalExecute();
     void signalGenerateSupportFile(QString destinationPath);
     void signalRefreshSettingsToFix();
-    void signalSetDebugLogging(bool newvalue);
     void signalEnableExcessiveLogging(bool enabled);
     void signalError(int error);
     void stepRunningChanged();

@@ -23,7 +23,7 @@ public:
     // True when another instance holds the lock.
     bool isRunning() const { return !primary; }
     // Sends message to the running instance and waits up to timeoutMs for it to
-    // confirm; false when it did not (then this process may run on its own).
+    // confirm; false when it did not.
     bool sendMessage(const QString& message, int timeoutMs);
 
     // When another instance runs: sends it the wake-up message and answers

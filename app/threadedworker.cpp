@@ -87,14 +87,6 @@ void ThreadedWorker::slotGenerateSupportFile(QString destinationPath)
     emit signalRequestDone();
 }
 
-void ThreadedWorker::slotSetDebugLogging(bool newvalue)
-{
-    if (worker == nullptr) {
-        return;
-    }
-    worker.load()->setDebugLogging(newvalue);
-}
-
 void ThreadedWorker::slotEnableExcessiveLogging(bool enabled)
 {
     if (worker == nullptr) {

@@ -40,7 +40,6 @@ public slots:
     void slotLogLine(int level, QString line);
     void slotExecute();
     void slotGenerateSupportFile(QString destinationPath);
-    void slotSetDebugLogging(bool newvalue);
     void slotEnableExcessiveLogging(bool enabled);
     void slotRefreshSettingsToFix();
     void slotTerminate();

@@ -70,7 +70,6 @@ Rectangle {
                     Layout.preferredHeight: 40 * StyleSingleton.displayScale
                     visible: false
                     enabled: false
-                    opacity: enabled ? 1.0 : 0.5
                     Image {
                         anchors.centerIn: parent
                         width: parent.width * 0.85
@@ -89,7 +88,6 @@ Rectangle {
                     Layout.preferredWidth: 40 * StyleSingleton.displayScale
                     Layout.preferredHeight: 40 * StyleSingleton.displayScale
                     enabled: false
-                    opacity: enabled ? 1.0 : 0.5
                     Image {
                         anchors.centerIn: parent
                         width: parent.width * 0.75

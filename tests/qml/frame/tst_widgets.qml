@@ -121,6 +121,23 @@ Item {
             compare(clickedSpy.count, 1);
         }
 
+        // A button the screen disables (Back while a step runs) looks disabled and answers
+        // neither the mouse nor the keys; enabled again, it looks and works as before.
+        function test_disabledButtonLooksDisabledAndDoesNothing() {
+            var button = createTemporaryObject(buttonComponent, root, { enabled: false });
+            clickedSpy.clear();
+            clickedSpy.target = button;
+            verify(button.opacity < 1.0, "faded while disabled");
+            mouseClick(button);
+            button.forceActiveFocus();
+            keyClick(Qt.Key_Return);
+            compare(clickedSpy.count, 0);
+            button.enabled = true;
+            compare(button.opacity, 1.0);
+            mouseClick(button);
+            compare(clickedSpy.count, 1);
+        }
+
         function test_buttonHeightFollowsItsText() {
             var button = createTemporaryObject(buttonComponent, root);
             var one = button.implicitHeight;

@@ -143,6 +143,23 @@ Item {
             win.destroy();
         }
 
+        // The buttons that change the session while a step runs, and an enrolment server's
+        // refusal with markup in it, shown as written.
+        function test_stepRunningAndServerText() {
+            start(1);
+            status(100); status(103); status(900); status(901);
+            status(300); status(301);
+            LibNrvWorkerApi.stepRunning = true;
+            shoot("25-credentials-step-running");
+            main.state = "showSideBar";
+            shoot("26-side-menu-step-running");
+            main.state = "hideSideBar";
+            LibNrvWorkerApi.stepRunning = false;
+            LibNrvWorkerApi.signalStatusUpdateLong(4176, "Enrolment refused: <b>your account</b> may not enrol " +
+                                                   "more devices. <img src=\"http://192.0.2.1/x.png\"> Call 0100 200 300.");
+            shoot("27-server-text");
+        }
+
         function test_zz_highDensity() {
             start(2);
             status(100); status(103); status(900); status(901);

@@ -12,6 +12,8 @@ Rectangle {
     signal clicked()
 
     radius: 5 * StyleSingleton.displayScale
+    // A disabled button takes no input; it is faded so the user sees why.
+    opacity: enabled ? 1.0 : 0.5
     Layout.fillWidth: true
     implicitWidth: buttonLabel_Id.implicitWidth + 10 * StyleSingleton.displayScale
     implicitHeight: buttonLabel_Id.implicitHeight + fontPixelSize
