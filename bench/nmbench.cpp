@@ -9,23 +9,16 @@
 #include <thread>
 
 #include "config/settingelement.h"
-#include "dbus/dbuscallerhelperbase.h"
 #include "linux/osconfiguration.h"
 #include "linux/osinterfaces.h"
+#include "tests/dbus/dbustestsupport.h"
 #include "util/logger.h"
 
 namespace nrvbench {
 
 namespace {
 
-class NetworkManagerObject : public nrv::DBusCallerHelperBase {
-public:
-    NetworkManagerObject(std::string path, std::string interface) : nrv::DBusCallerHelperBase(nullptr, nullptr) {
-        serviceName = "org.freedesktop.NetworkManager";
-        objectPath = path;
-        dbusInterface = interface;
-    }
-};
+using nrvtest::NetworkManagerObject;
 
 void storeSetting(nrv::OsConfiguration* configuration, unsigned long id, const std::string& required,
                   const std::string& additional) {
@@ -37,11 +30,6 @@ void storeSetting(nrv::OsConfiguration* configuration, unsigned long id, const s
 }
 
 }  // namespace
-
-std::string bedValue(const char* name) {
-    const char* value = getenv(name);
-    return value != nullptr ? value : "";
-}
 
 bool inside8021xBed(const char* program) {
     if (!bedValue("NMTB_IFACE").empty() && bedValue("NMTB_8021X") == "1") return true;

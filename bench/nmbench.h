@@ -9,13 +9,15 @@
 #include "config/networkitemelement.h"
 #include "config/profileelement.h"
 #include "os/networkinterfacedata.h"
+#include "tests/dbus/dbustestsupport.h"
 #include "worker/runtimedata.h"
 
 namespace nrvbench {
 
 using Clock = std::chrono::steady_clock;
 
-std::string bedValue(const char* name);
+// A variable the test bed sets; "" when it is not set.
+using nrvtest::bedValue;
 // True inside the 802.1X test bed; otherwise says how to run the program.
 bool inside8021xBed(const char* program);
 std::string devicePathOf(const std::string& interface);

@@ -390,10 +390,10 @@ SsidData OsConfiguration::configuredSsid()
 void OsConfiguration::discardUnconnectedConfiguration()
 {
     replacedSsids.clear();
-    removeUnconnectedProfile();
+    removeUnconnectedProfile(true);
 }
 
-void OsConfiguration::removeUnconnectedProfile()
+void OsConfiguration::removeUnconnectedProfile(bool withFiles)
 {
     if (unconnected.path.empty()) return;
     const OwnProfile discarded = unconnected;
@@ -404,10 +404,19 @@ void OsConfiguration::removeUnconnectedProfile()
     if (!settings.getConnectionByUuid(discarded.uuid, path) || path != discarded.path) return;
     Logger::getInstance()->logInfo("Removing the profile of the network '" + discarded.network +
                                    "' that this run stored and that never connected.");
-    // Its certificate files stay: the profiles the machine had may name the same ones.
+    NetworkManagerUtils utils(mRuntime);
+    std::unique_ptr<NetworkManagerConfiguration> stored(
+        withFiles ? utils.getConfigurationByConnectionPath(path, true) : nullptr);
     NetworkManagerSettingsConnectionHelper profile(mRuntime, path);
     if (!profile.deleteConnection()) {
         Logger::getInstance()->logWarning("Unable to remove the profile this run stored at : " + path);
+        return;
+    }
+    // A file another stored profile names stays with it (the deletion checks every profile). The
+    // next network's profile is not stored yet when this one makes way for it, yet may name the
+    // same files: only the run's end takes them.
+    if (stored && !utils.deleteConfigurationRelatedFilesForConnection(stored.get())) {
+        Logger::getInstance()->logWarning("Unable to remove the files of the profile this run stored at : " + path);
     }
 }
 
@@ -418,7 +427,7 @@ bool OsConfiguration::ownProfileCanBeUpdated()
     if (unconnected.path.empty()) return false;
     if (item == nullptr || item->mName != unconnected.network || selected->interfaceType != unconnected.interfaceType) {
         // Another network now: what was stored for the one before never connected.
-        removeUnconnectedProfile();
+        removeUnconnectedProfile(false);
         return false;
     }
     NetworkManagerSettingsHelper settings(mRuntime);

@@ -62,7 +62,7 @@ public:
     // The run's profile stays and the earlier profiles of its network go (with their files, but
     // never one the run's profile names).
     void keepCommittedConfiguration() override;
-    // Deletes the run's profile when it never connected.
+    // Deletes the run's profile when it never connected, with the files only it names.
     void discardUnconnectedConfiguration() override;
     // An SSID the configuration names as replaced by the new network: its profile is deleted by
     // keepCommittedConfiguration, and stays when the run ends without a connection.
@@ -102,8 +102,9 @@ private:
     bool ownProfileCanBeUpdated();
     // The selected profile's SSID as the configuration names it, matching any hidden state.
     SsidData configuredSsid();
-    // Deletes the profile this run stored when it is still the one it stored.
-    void removeUnconnectedProfile();
+    // Deletes the profile this run stored when it is still the one it stored; withFiles, also the
+    // certificate files that no other stored profile names.
+    void removeUnconnectedProfile(bool withFiles);
 
     DBusEventListener eventListener;
     std::string finalConfigurationPath;

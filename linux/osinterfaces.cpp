@@ -252,15 +252,17 @@ bool OsInterfaces::deleteStoredConfigurationForSsid(SsidData& ssid) {
     std::string path;
     if (!storedConfigurationForSsid(ssid, path)) return false;
     NetworkManagerUtils utils(mRuntime);
-    if (!utils.deleteConfigurationRelatedFilesForConnection(path)) {
-        log()->logWarning("Unable to delete configuration files related to the SSID : " + ssid.getSsidAsString());
-    }
+    // Read before the profile goes, and its files deleted only after: while it stays, they are in use.
+    std::unique_ptr<NetworkManagerConfiguration> stored(utils.getConfigurationByConnectionPath(path, true));
     NetworkManagerSettingsConnectionHelper profile(mRuntime, path);
     if (!profile.deleteConnection()) {
         log()->logError("Unable to delete the configuration for SSID '" + ssid.getSsidAsString() + "'!");
         return false;
     }
     log()->logDebug("Deleted the configuration for SSID '" + ssid.getSsidAsString() + "'!");
+    if (!stored || !utils.deleteConfigurationRelatedFilesForConnection(stored.get())) {
+        log()->logWarning("Unable to delete configuration files related to the SSID : " + ssid.getSsidAsString());
+    }
     return true;
 }
 

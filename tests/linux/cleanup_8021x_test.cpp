@@ -73,6 +73,27 @@ protected:
         return text;
     }
 
+    // Commits a PEAP profile of the network that pins the bed's CA, installed by the CA setting
+    // (caCheck: what its check answers, the file being there already or not).
+    void commitWithCa(const char* network, int caCheck) {
+        SCOPED_TRACE(network);
+        item.mName = network;
+        log.mark();
+        EXPECT_EQ(configuration->executeOsSpecificPreConfigurationSteps(), 0) << log.dump();
+        configuration->startNewNetworkConfiguration();
+        store(40013, "", "PEAP");
+        SettingElement ca;
+        ca.mId = 61302;
+        ca.mUnenforcedValue = readFile(bedValue("NMTB_CA_CERT"));
+        ca.mAdditionalValue = "1";
+        InstallCaCertificateSetting handler(&runtime, &ca, 61302, configuration->getProfileSettings());
+        EXPECT_EQ(handler.settingNeedsToBeFixed(), caCheck);
+        if (caCheck == SETTING_RESULT_NEEDS_FIX) {
+            EXPECT_EQ(handler.fixSetting(), SETTING_RESULT_FIXED);
+        }
+        EXPECT_EQ(configuration->commit(), 0) << log.dump();
+    }
+
     std::vector<std::string> before;
     std::string certificates;
 };
@@ -131,22 +152,7 @@ TEST_F(Cleanup, ACaFileTwoNetworksShareOutlivesTheRerunOfTheFirst) {
     runtime.setUsername(bedValue("NMTB_EAP_IDENTITY"));
     runtime.setPassword(bedValue("NMTB_EAP_PASSWORD"));
     auto configure = [&](const char* network, int caCheck) {
-        SCOPED_TRACE(network);
-        item.mName = network;
-        log.mark();
-        EXPECT_EQ(configuration->executeOsSpecificPreConfigurationSteps(), 0) << log.dump();
-        configuration->startNewNetworkConfiguration();
-        store(40013, "", "PEAP");
-        SettingElement ca;
-        ca.mId = 61302;
-        ca.mUnenforcedValue = readFile(bedValue("NMTB_CA_CERT"));
-        ca.mAdditionalValue = "1";
-        InstallCaCertificateSetting handler(&runtime, &ca, 61302, configuration->getProfileSettings());
-        EXPECT_EQ(handler.settingNeedsToBeFixed(), caCheck);
-        if (caCheck == SETTING_RESULT_NEEDS_FIX) {
-            EXPECT_EQ(handler.fixSetting(), SETTING_RESULT_FIXED);
-        }
-        EXPECT_EQ(configuration->commit(), 0) << log.dump();
+        commitWithCa(network, caCheck);
         // As when the profile has connected: the earlier ones of its network make way.
         configuration->keepCommittedConfiguration();
         return configuration->getFinalConfigurationPath();
@@ -181,6 +187,33 @@ TEST_F(Cleanup, AProfileAtTheTopPriorityDoesNotStopTheCommit) {
     store(40013, "", "PEAP");
     ASSERT_EQ(configuration->commit(), 0) << log.dump();
     EXPECT_EQ(storedPriority(configuration->getFinalConfigurationPath()), 999);
+}
+
+// A run that ends before its profile connected takes the profile away with the certificate file
+// it installed for it, but never a file that a profile the machine keeps still names.
+TEST_F(Cleanup, AnUnconnectedProfileGoesWithTheFilesOnlyItNames) {
+    select(INTERFACE_TYPE_WIRED);
+    runtime.setUsername(bedValue("NMTB_EAP_IDENTITY"));
+    runtime.setPassword(bedValue("NMTB_EAP_PASSWORD"));
+    const std::string caFile = certificates + "CA_USTORE_Campus_Net.pem";
+
+    commitWithCa("Campus Net", SETTING_RESULT_NEEDS_FIX);
+    const std::string lone = configuration->getFinalConfigurationPath();
+    ASSERT_EQ(storedCaFile(lone), "file://" + caFile);
+    configuration->discardUnconnectedConfiguration();
+    EXPECT_FALSE(contains(storedProfiles(), lone));
+    EXPECT_FALSE(pathExists(caFile)) << log.dump();
+
+    commitWithCa("Campus Net", SETTING_RESULT_NEEDS_FIX);
+    const std::string kept = configuration->getFinalConfigurationPath();
+    configuration->keepCommittedConfiguration();
+    commitWithCa("Lab Net", SETTING_RESULT_OK);
+    const std::string shared = configuration->getFinalConfigurationPath();
+    ASSERT_EQ(storedCaFile(shared), "file://" + caFile);
+    configuration->discardUnconnectedConfiguration();
+    EXPECT_FALSE(contains(storedProfiles(), shared));
+    EXPECT_TRUE(contains(storedProfiles(), kept));
+    EXPECT_TRUE(pathExists(caFile)) << log.dump();
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // points, and puts back every switch it turns.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +23,7 @@
 #include "os/ssiddata.h"
 #include "tests/dbus/dbustestsupport.h"
 #include "tests/dbus/nmtestsupport.h"
+#include "tests/support/scratchdir.h"
 #include "worker/runtimedata.h"
 
 using namespace nrv;
@@ -498,4 +503,51 @@ TEST_F(OsInterfacesMockTest, ConfiguredSsidsAndDeletingAConflictingOne) {
     log.mark();
     EXPECT_FALSE(unselected.getCurrentSsid(current, false));
     EXPECT_TRUE(log.contains("*DEBUG* Unable to get the current SSID!"));
+}
+
+TEST_F(OsInterfacesMockTest, AProfileThatCannotBeDeletedKeepsItsFiles) {
+    ScratchHome home;
+    setenv("HOME", home.path().c_str(), 1);
+    const std::string certificates = home.path() + "/.certificates";
+    ASSERT_EQ(mkdir(certificates.c_str(), 0700), 0);
+    const std::string ca = certificates + "/CA_USTORE_Refusing.pem";
+    { std::ofstream(ca) << "a CA"; }
+
+    std::unique_ptr<Variant> settings(array({
+        entry("connection", array({entry("id", var(str("refusing"))), entry("type", var(str("802-11-wireless"))),
+                                   entry("autoconnect", var(boolean(false)))})),
+        entry("802-11-wireless", array({entry("ssid", var(bytes("Refusing"))), entry("mode", var(str("infrastructure")))})),
+        entry("802-1x", array({entry("eap", var(strings({"peap"}))), entry("identity", var(str("someone"))),
+                               entry("ca-cert", var(bytes("file://" + ca + std::string(1, '\0'))))})),
+    }));
+    PeerCall add("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+    std::unique_ptr<Variant> reply =
+        add.call("AddConnection", [&](DBusHelper& h) { return h.variantParameter(settings.get()); });
+    ASSERT_TRUE(reply && reply->getFromArrayIndex(0) != nullptr) << log.dump();
+    const std::string path = reply->getFromArrayIndex(0)->getString();
+
+    // NetworkManager refuses to delete the profile (a profile another user owns, a read-only store).
+    auto deleteDoes = [&](const std::string& code) {
+        PeerCall call(path, kMock);
+        return call.call("AddMethod", [&](DBusHelper& h) {
+            return h.addStringArg("org.freedesktop.NetworkManager.Settings.Connection") && h.addStringArg("Delete") &&
+                   h.addStringArg("") && h.addStringArg("") && h.addStringArg(code);
+        }) != nullptr;
+    };
+    ASSERT_TRUE(deleteDoes("raise dbus.exceptions.DBusException('refused', "
+                           "name='org.freedesktop.NetworkManager.Settings.Connection.PermissionDenied')"));
+
+    Selected session(wifi, INTERFACE_TYPE_WIRELESS);
+    OsInterfaces interfaces(&session.runtime);
+    SsidData refusing = ssidOf("Refusing");
+    refusing.setIsHidden(SSID_HIDDEN_IGNORE);
+    EXPECT_FALSE(interfaces.deleteStoredConfigurationForSsid(refusing));
+    EXPECT_TRUE(has(storedProfiles(), path));
+    // The profile stays, so the files it names stay with it.
+    EXPECT_TRUE(pathExists(ca)) << log.dump();
+
+    ASSERT_TRUE(deleteDoes("self.ConnectionDelete(self)"));
+    EXPECT_TRUE(interfaces.deleteStoredConfigurationForSsid(refusing)) << log.dump();
+    EXPECT_FALSE(has(storedProfiles(), path));
+    EXPECT_FALSE(pathExists(ca));
 }
