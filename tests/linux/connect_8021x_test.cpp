@@ -149,6 +149,13 @@ protected:
         for (const std::string& path : storedProfiles()) uuids.insert(storedText(path, "connection", "uuid"));
         return uuids;
     }
+    // A profile the user removed earlier leaves a gap in NetworkManager's numbering, which its
+    // restart closes: every later path changes.
+    static void leaveAGapInTheNumbering() {
+        ASSERT_EQ(system("nmcli connection add type ethernet con-name Old autoconnect no >/dev/null && "
+                         "nmcli connection delete Old >/dev/null"),
+                  0);
+    }
     std::string activeProfileUuid() { return activeProfile(&nrv::NetworkManagerConnectionActiveHelper::getUuid); }
     bool becomesActiveUuid(const std::string& uuid, int tenths = 100) {
         for (int i = 0; i < tenths; ++i) {
@@ -321,11 +328,7 @@ namespace {
 // run's one profile, connects it, and the machine then holds what it held before with the run's
 // profile in place of the user's earlier one of the network.
 TEST_F(Connect, TheRunsProfileStaysItsOwnAcrossANetworkManagerRestart) {
-    // A profile the user removed earlier leaves a gap in the numbering, which a restart closes:
-    // every path changes.
-    ASSERT_EQ(system("nmcli connection add type ethernet con-name Old autoconnect no >/dev/null && "
-                     "nmcli connection delete Old >/dev/null"),
-              0);
+    leaveAGapInTheNumbering();
     addUsersProfile(item.mName);
     const std::set<std::string> before = storedUuids();
     const std::string users = *before.begin();
@@ -353,6 +356,21 @@ TEST_F(Connect, TheRunsProfileStaysItsOwnAcrossANetworkManagerRestart) {
     expected.erase(users);
     expected.insert(own);
     EXPECT_EQ(storedUuids(), expected);
+}
+
+// A run that fails, NetworkManager restarting before it ends: the run's profile is found where it
+// is now and removed, and the machine holds what it held before.
+TEST_F(Connect, AFailedRunRemovesItsProfileAfterANetworkManagerRestart) {
+    leaveAGapInTheNumbering();
+    addUsersProfile(item.mName);
+    const std::set<std::string> before = storedUuids();
+    select(INTERFACE_TYPE_WIRED);
+    ASSERT_EQ(configuration->executeOsSpecificPreConfigurationSteps(), 0);
+    commitWired("PEAP", "not-" + bedValue("NMTB_EAP_PASSWORD"));
+    EXPECT_EQ(storedUuids().size(), before.size() + 1);
+    bed("restart-nm");
+    configuration->discardUnconnectedConfiguration();
+    EXPECT_EQ(storedUuids(), before);
 }
 
 // The run's profile is deleted behind its back, NetworkManager restarts and the path the commit
