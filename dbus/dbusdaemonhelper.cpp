@@ -1,9 +1,5 @@
 #include "dbus/dbusdaemonhelper.h"
 
-#include <memory>
-
-#include "dbus/variant.h"
-
 namespace nrv {
 
 namespace {
@@ -21,13 +17,9 @@ DBusDaemonHelper::DBusDaemonHelper(RuntimeData* runtime) : DBusCallerHelperBase(
 DBusDaemonHelper::~DBusDaemonHelper() = default;
 
 std::string DBusDaemonHelper::ownerOf(const std::string& service) {
-    if (!buildSystemDBusMessage("GetNameOwner") || !dbusHelper.addStringArg(service)) return "";
     // No owner is an error reply: the answer, not a failure worth a line.
-    Variant* raw = nullptr;
-    if (!dbusHelper.sendMessageForResponse(kCallTimeoutMs, &raw, true) || raw == nullptr) return "";
-    std::unique_ptr<Variant> reply(raw);
-    Variant* first = reply->isArray() ? reply->getFromArrayIndex(0) : nullptr;
-    return first != nullptr && first->isString() ? first->getString() : "";
+    std::string owner;
+    return lookUpQuietly("GetNameOwner", service, kCallTimeoutMs, owner) ? owner : "";
 }
 
 bool DBusDaemonHelper::listenToNameOwnerChanged(DBusSignalInterface* callback) {

@@ -206,16 +206,7 @@ bool NetworkManagerHelper::getState(unsigned int& state) {
 }
 
 bool NetworkManagerHelper::getDeviceByIpIface(const std::string& interfaceName, std::string& devicePath) {
-    devicePath.clear();
-    if (interfaceName.empty() || !buildSystemDBusMessage("GetDeviceByIpIface")) return false;
-    if (!dbusHelper.addStringArg(interfaceName)) return false;
-    Variant* raw = nullptr;
-    if (!dbusHelper.sendMessageForResponse(kCallTimeoutMs, &raw, true) || raw == nullptr) return false;
-    std::unique_ptr<Variant> reply(raw);
-    Variant* first = reply->isArray() ? reply->getFromArrayIndex(0) : nullptr;
-    if (first == nullptr || !first->isString()) return false;
-    devicePath = first->getString();
-    return !devicePath.empty();
+    return lookUpQuietly("GetDeviceByIpIface", interfaceName, kCallTimeoutMs, devicePath);
 }
 
 bool NetworkManagerHelper::getDevicePaths(std::vector<std::string>& devicePaths) {

@@ -1,9 +1,5 @@
 #include "dbus/wpasupplicanthelper.h"
 
-#include <memory>
-
-#include "dbus/variant.h"
-
 namespace nrv {
 
 namespace {
@@ -22,18 +18,8 @@ WpaSupplicantHelper::WpaSupplicantHelper(RuntimeData* runtime) : DBusCallerHelpe
 WpaSupplicantHelper::~WpaSupplicantHelper() = default;
 
 bool WpaSupplicantHelper::getInterface(const std::string& interfaceName, std::string& path) {
-    path.clear();
-    if (interfaceName.empty() || !buildSystemDBusMessage("GetInterface")) return false;
-    if (!dbusHelper.addStringArg(interfaceName)) return false;
-    // Not having an object for the interface is the supplicant's answer as long as no 802.1X
-    // activation runs there: no error line.
-    Variant* raw = nullptr;
-    if (!dbusHelper.sendMessageForResponse(kCallTimeoutMs, &raw, true) || raw == nullptr) return false;
-    std::unique_ptr<Variant> reply(raw);
-    Variant* first = reply->isArray() ? reply->getFromArrayIndex(0) : nullptr;
-    if (first == nullptr || !first->isString()) return false;
-    path = first->getString();
-    return !path.empty();
+    // The supplicant has no object for an interface while no 802.1X activation runs there.
+    return lookUpQuietly("GetInterface", interfaceName, kCallTimeoutMs, path);
 }
 
 bool WpaSupplicantHelper::listenToInterfaceAdded(DBusSignalInterface* callback) {
