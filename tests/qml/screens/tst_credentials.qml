@@ -77,6 +77,27 @@ Item {
             compare(screen.passwordField.echoMode, TextInput.Password);
         }
 
+        // A double press of Next: the first runs the step; the second, while it runs, reaches
+        // nothing and shows no false refusal of the user name.
+        function test_nextIsNotOfferedWhileAStepRuns() {
+            var screen = form({});
+            screen.usernameField.text = "jdoe";
+            screen.passwordField.text = "s3cret";
+            verify(screen.nextButton.enabled);
+            mouseClick(screen.nextButton);
+            compare(LibNrvWorkerApi.callsStartingWith("setCredentials").length, 1);
+            LibNrvWorkerApi.stepRunning = true;
+            LibNrvWorkerApi.credentialsAccepted = false;
+            verify(!screen.nextButton.enabled);
+            mouseClick(screen.nextButton);
+            screen.submitCredentials("jdoe", "s3cret");
+            compare(LibNrvWorkerApi.callsStartingWith("setCredentials").length, 1);
+            compare(LibNrvWorkerApi.callsStartingWith("execute").length, 1);
+            compare(screen.errorText.text, "");
+            LibNrvWorkerApi.stepRunning = false;
+            verify(screen.nextButton.enabled);
+        }
+
         function test_leavingTheNameFieldDecoratesIt() {
             var screen = form({});
             LibNrvWorkerApi.decoratedSuffix = "@example.edu";

@@ -44,6 +44,10 @@ function usernameEditingFinished() {
 }
 
 function submitCredentials(username, password) {
+    if (LibNrvWorkerApi.stepRunning) {
+        Logger.logDebug("The credentials are not submitted again while a step runs.");
+        return;
+    }
     if (Utils.isEmpty(username) || Utils.isEmpty(password)) {
         Logger.logWarning("Either the user name, or password was empty when the 'next' button was clicked on the credentials screen!");
         error_Id.text = qsTr("Both the user name and password fields must be populated.");
