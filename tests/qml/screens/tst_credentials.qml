@@ -112,6 +112,19 @@ Item {
             compare(screen.usernameField.text, "kim", "an empty answer leaves the field alone");
         }
 
+        // Next moves the focus on while its step runs: the worker is busy then and would refuse
+        // (two lines in every run's log), and the step decorates the name itself.
+        function test_theNameIsNotDecoratedWhileAStepRuns() {
+            var screen = form({});
+            LibNrvWorkerApi.decoratedSuffix = "@example.edu";
+            screen.usernameField.forceActiveFocus();
+            screen.usernameField.text = "jdoe";
+            LibNrvWorkerApi.stepRunning = true;
+            screen.passwordField.forceActiveFocus();
+            compare(LibNrvWorkerApi.callsStartingWith("getDecoratedUsername").length, 0);
+            compare(screen.usernameField.text, "jdoe");
+        }
+
         function test_forgotPasswordOpensTheBrowser() {
             var screen = form({ HelpLinkUrl: "https://help.example/reset" });
             mouseClick(screen.helpLink);

@@ -34,9 +34,10 @@ function init() {
 }
 
 // The worker rewrites the name by the configuration's rules; an empty answer means it could
-// not, and has logged why. An empty field has nothing to rewrite.
+// not, and has logged why. An empty field has nothing to rewrite. While a step runs (Next moves
+// the focus on) the worker is busy, and the step rewrites the name itself.
 function usernameEditingFinished() {
-    if (Utils.isEmpty(username_Id.text))
+    if (Utils.isEmpty(username_Id.text) || LibNrvWorkerApi.stepRunning)
         return;
     var decorated = LibNrvWorkerApi.getDecoratedUsername(username_Id.text);
     if (!Utils.isEmpty(decorated))
