@@ -40,17 +40,19 @@ QString uidText()
 QString privateDirectory(const QString& key, QString& problem)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QString dir = runtime.isEmpty()
-                            ? QDir::tempPath() + QLatin1Char('/') + key.toLower() + QStringLiteral("-runtime-") + uidText()
-                            : QFile::decodeName(runtime);
+    const QString dir = runtime.isEmpty() ? QDir::tempPath() + QLatin1Char('/') + key.toLower() +
+                                                QStringLiteral("-runtime-") + uidText()
+                                          : QFile::decodeName(runtime);
     const QByteArray path = QFile::encodeName(dir);
     if (runtime.isEmpty() && mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        problem = QStringLiteral("the directory '%1' cannot be made (%2)").arg(dir, QString::fromLocal8Bit(strerror(errno)));
+        const QString reason = QString::fromLocal8Bit(strerror(errno));
+        problem = QStringLiteral("the directory '%1' cannot be made (%2)").arg(dir, reason);
         return QString();
     }
     struct stat info {};
     if (lstat(path.constData(), &info) != 0) {
-        problem = QStringLiteral("the directory '%1' cannot be used (%2)").arg(dir, QString::fromLocal8Bit(strerror(errno)));
+        const QString reason = QString::fromLocal8Bit(strerror(errno));
+        problem = QStringLiteral("the directory '%1' cannot be used (%2)").arg(dir, reason);
     } else if (!S_ISDIR(info.st_mode)) {
         problem = QStringLiteral("'%1' is not a directory").arg(dir);
     } else if (info.st_uid != getuid()) {

@@ -160,15 +160,18 @@ private slots:
             << QStringLiteral("mount -t tmpfs -o ro,mode=700 tmpfs \"$R\"") << true
             << QStringLiteral("read-only file system");
         QTest::newRow("full runtime directory")
-            << QStringLiteral("mount -t tmpfs -o size=16k,mode=700 tmpfs \"$R\" && { cat /dev/zero > \"$R/fill\" 2>/dev/null; true; }")
+            << QStringLiteral("mount -t tmpfs -o size=16k,mode=700 tmpfs \"$R\" && "
+                              "{ cat /dev/zero > \"$R/fill\" 2>/dev/null; true; }")
             << true << QStringLiteral("may be full");
         QTest::newRow("runtime directory others may write to")
             << QStringLiteral("chmod 777 \"$R\"") << true << QStringLiteral("other users may write to");
         // Without XDG_RUNTIME_DIR, another user has made first every name in /tmp that the
         // program might use for its lock, one claiming a live process.
         QTest::newRow("another user's directories in /tmp")
-            << QStringLiteral("for d in \"$T/vantrel-runtime-$U\" \"$T/runtime-$N\"; do mkdir -m 777 \"$d\" && chown 65534 \"$d\"; done"
-                              " && printf '%s\\nvantrel\\n\\n' $$ > \"$T/Vantrel-$U.lock\" && chown 65534 \"$T/Vantrel-$U.lock\"")
+            << QStringLiteral("for d in \"$T/vantrel-runtime-$U\" \"$T/runtime-$N\"; do "
+                              "mkdir -m 777 \"$d\" && chown 65534 \"$d\"; done && "
+                              "printf '%s\\nvantrel\\n\\n' $$ > \"$T/Vantrel-$U.lock\" && "
+                              "chown 65534 \"$T/Vantrel-$U.lock\"")
             << false << QStringLiteral("belongs to another user");
     }
 

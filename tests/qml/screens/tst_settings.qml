@@ -54,6 +54,9 @@ Item {
         function test_skipIsNotOfferedWhileAStepRuns() {
             var screen = fixScreen([row(80028, false, false), row(80004, false, false)]);
             var skip = buttonsOf(screen, 0, "skipButton");
+            // Clicks land where the row ends up once it has grown in.
+            var rowItem = screen.settingsList.listView.itemAtIndex(0);
+            tryVerify(function() { return rowItem.scale === 1 && rowItem.opacity === 1; });
             LibNrvWorkerApi.stepRunning = true;
             verify(!skip.enabled);
             mouseClick(skip);
