@@ -165,6 +165,10 @@ private slots:
             << true << QStringLiteral("may be full");
         QTest::newRow("runtime directory others may write to")
             << QStringLiteral("chmod 777 \"$R\"") << true << QStringLiteral("other users may write to");
+        // Without XDG_RUNTIME_DIR the lock goes to the temporary directory, here a read-only one.
+        QTest::newRow("no runtime directory, read-only temporary directory")
+            << QStringLiteral("mount -t tmpfs -o ro,mode=755 tmpfs \"$R\" && export TMPDIR=\"$R\"") << false
+            << QStringLiteral("cannot be made (Read-only file system)");
         // Without XDG_RUNTIME_DIR, another user has made first every name in /tmp that the
         // program might use for its lock, one claiming a live process.
         QTest::newRow("another user's directories in /tmp")
