@@ -55,12 +55,13 @@ public:
     // 530 the first time NetworkManager needs the MAC-randomisation change, else 0.
     int checkOsSpecificWorkarounds();
     // Builds the connection profile of the selected network and interface and stores it in
-    // NetworkManager above every other: 0, 2 without a selected interface, 18 when it cannot be
-    // built or stored. A profile this run stored for the same network and that has not connected
-    // yet is updated in place (a retry, new credentials), never stored twice.
+    // NetworkManager above every other, without autoconnect: 0, 2 without a selected interface,
+    // 18 when it cannot be built or stored. A profile this run stored for the same network and
+    // that has not connected yet (found by its uuid) is updated in place (a retry, new
+    // credentials, another port), never stored twice.
     int commit() override;
-    // The run's profile stays and the earlier profiles of its network go (with their files, but
-    // never one the run's profile names).
+    // The run's profile stays, now with autoconnect, and the earlier profiles of its network go
+    // (with their files, but never one the run's profile names).
     void keepCommittedConfiguration() override;
     // Deletes the run's profile when it never connected, with the files only it names.
     void discardUnconnectedConfiguration() override;
