@@ -21,6 +21,7 @@
 #include "linux/osinterfaces.h"
 #include "os/ssiddata.h"
 #include "tests/linux/bedsession.h"
+#include "util/stoprequest.h"
 #include "worker/connectphase.h"
 #include "worker/statuseventvalues.h"
 
@@ -488,6 +489,27 @@ TEST_F(Connect, ANetworkManagerRestartDuringTheWaitIsWaitedOut) {
     EXPECT_TRUE(log.contains("NetworkManager went away during the connect attempt."));
     EXPECT_LE(log.count("Starting connect attempt"), 2u);
     EXPECT_EQ(activeProfileUuid(), interfaces()->getTargetUuid());
+}
+
+// NetworkManager stays away: the wait for it ends at its bound, or at once on a stop request.
+TEST_F(Connect, TheWaitForNetworkManagerEndsAtItsBoundOrAStop) {
+    select(INTERFACE_TYPE_WIRED);
+    bed("stop-nm");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(interfaces()->waitForNetworkManager(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(log.contains("NetworkManager did not come back within 2 seconds."));
+
+    std::thread stop([] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        nrv::StopRequest::raise();
+    });
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(interfaces()->waitForNetworkManager(60));
+    stop.join();
+    nrv::StopRequest::clear();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    bed("start-nm");
 }
 
 // The user chooses one wired port, commits, goes Back and chooses the bed's port: the profile is
