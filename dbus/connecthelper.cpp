@@ -97,12 +97,14 @@ constexpr NumberText kActiveReasons[] = {
     {14, "The device was removed"},
 };
 
-// Reasons with which NetworkManager ends an attempt that another attempt with the same profile
-// and the same secrets ends the same way: the secrets were refused (NetworkManager asked for new
-// ones and none came), or the supplicant refused the profile's 802.1X settings. Every other
-// reason (a time-out, a lost carrier, DHCP) may pass on a retry.
-constexpr unsigned int kFinalDeviceReasons[] = {7, 9};
-constexpr unsigned int kFinalActiveReasons[] = {9, 10};
+// The supplicant refused the profile's 802.1X settings: another attempt with the same profile
+// ends the same way, whatever the network does.
+constexpr unsigned int kSettingsRefusedDeviceReasons[] = {9};
+// NetworkManager asked for new secrets and none came. It says so when the authentication server
+// refused the login and also when it never answered (a time-out): only with the supplicant's
+// word, or the same end twice in a row, is it the network's refusal.
+constexpr unsigned int kSecretsDeviceReasons[] = {7};
+constexpr unsigned int kSecretsActiveReasons[] = {9, 10};
 
 template <std::size_t N>
 bool listed(unsigned int number, const unsigned int (&table)[N]) {
@@ -125,10 +127,11 @@ std::string signedText(unsigned int number) { return std::to_string(static_cast<
 }  // namespace
 
 ConnectHelper::ConnectHelper(RuntimeData* runtime)
-    : deviceHelper(runtime, ""), activeHelper(runtime, ""), runtimeData(runtime) {}
+    : deviceHelper(runtime, ""), activeHelper(runtime, ""), supplicant(runtime), runtimeData(runtime) {}
 
 ConnectHelper::~ConnectHelper() {
     // Deliveries come into this object: none may be under way once it starts going.
+    supplicant.removeAllListeners();
     activeHelper.removeAllListeners();
     deviceHelper.removeAllListeners();
 }
@@ -151,8 +154,18 @@ std::string ConnectHelper::getActiveConnectionStateReason(unsigned int reason) {
 }
 
 bool ConnectHelper::failureIsFinal() const {
-    return listed(deviceFailureReason.load(), kFinalDeviceReasons) ||
-           (activeState.load() == kActiveDeactivated && listed(activeStateReason.load(), kFinalActiveReasons));
+    if (listed(deviceFailureReason.load(), kSettingsRefusedDeviceReasons)) return true;
+    return eapRefused.load() && !refusalReason().empty();
+}
+
+std::string ConnectHelper::refusalReason() const {
+    if (listed(deviceFailureReason.load(), kSecretsDeviceReasons)) {
+        return "device " + std::to_string(deviceFailureReason.load());
+    }
+    if (activeState.load() == kActiveDeactivated && listed(activeStateReason.load(), kSecretsActiveReasons)) {
+        return "connection " + std::to_string(activeStateReason.load());
+    }
+    return "";
 }
 
 std::string ConnectHelper::getInterfaceConnectionStateAsString(unsigned int state) {
@@ -176,6 +189,14 @@ void ConnectHelper::eventTriggered(std::string interface, std::string member, Va
     }
     if (interface == kActiveInterface) {
         processActiveConnectionEvent(member, args);
+        return;
+    }
+    if (interface == WpaSupplicantHelper::kService && member == "InterfaceAdded") {
+        processSupplicantInterfaceAdded(args);
+        return;
+    }
+    if (interface == WpaSupplicantHelper::kInterface && member == "EAP") {
+        processSupplicantEap(args);
         return;
     }
     log()->logDebug("No handler for signal '" + member + "' with interface '" + interface + "'!");
@@ -246,6 +267,50 @@ void ConnectHelper::processActiveConnectionEvent(std::string member, Variant* ar
     log()->logDebug("Connection reason : " + getActiveConnectionStateReason(reason->getUInt32()));
 }
 
+void ConnectHelper::processSupplicantInterfaceAdded(Variant* args) {
+    if (args == nullptr || !args->isArray() || args->getArrayLength() != 2) return;
+    Variant* path = args->getFromArrayIndex(0);
+    Variant* properties = args->getFromArrayIndex(1);
+    if (path == nullptr || !path->isString() || properties == nullptr) return;
+    for (unsigned int i = 0; i < properties->getArrayLength(); ++i) {
+        Variant* entry = properties->getFromArrayIndex(i);
+        if (entry == nullptr || !entry->isStringKeyedDictionary() || entry->getString() != "Ifname") continue;
+        Variant* value = entry->getDictionary();
+        if (value != nullptr && value->isVariant()) value = value->getVariant();
+        if (value == nullptr || !value->isString() || value->getString() != supplicantInterfaceName) return;
+        {
+            std::lock_guard<std::mutex> lock(stateMutex);
+            announcedSupplicantPath = path->getString();
+        }
+        // The waiting thread subscribes to its reports before the authentication gets far.
+        stateChanged.raise();
+        return;
+    }
+}
+
+void ConnectHelper::processSupplicantEap(Variant* args) {
+    if (args == nullptr || !args->isArray() || args->getArrayLength() != 2) return;
+    Variant* status = args->getFromArrayIndex(0);
+    Variant* parameter = args->getFromArrayIndex(1);
+    if (status == nullptr || parameter == nullptr || !status->isString() || !parameter->isString()) return;
+    if (status->getString() != "completion" || parameter->getString() != "failure") return;
+    eapRefused.store(true);
+    log()->logInfo("The supplicant reports that the network's authentication server refused the login.");
+}
+
+void ConnectHelper::followSupplicant() {
+    if (!followedSupplicantPath.empty() || supplicantInterfaceName.empty()) return;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        path = announcedSupplicantPath;
+    }
+    if (path.empty() && !supplicant.getInterface(supplicantInterfaceName, path)) return;
+    if (!supplicant.listenToEap(path, this)) return;
+    followedSupplicantPath = path;
+    log()->logDebug("Following the supplicant's reports at : " + path);
+}
+
 void ConnectHelper::pollActiveDeviceState() {
     unsigned long signalsBefore;
     {
@@ -269,14 +334,18 @@ void ConnectHelper::pollActiveDeviceState() {
     log()->logDebug("Change reason (polled)   : " + getInterfaceConnectionStateChangeReason(reason));
 }
 
-void ConnectHelper::sleepUntilNewsOrTick() {
+void ConnectHelper::sleepUntilNewsOrTick(bool firstTick) {
     Sleeper* sleeper = Sleeper::get();
     std::chrono::milliseconds remaining = kTick;
-    while (remaining.count() > 0 && !areConnectedAndAuthenticated() && activeState.load() != kActiveDeactivated &&
-           !StopRequest::raised()) {
+    bool decideNow = firstTick;
+    while (remaining.count() > 0 && !StopRequest::raised()) {
+        if (decideNow && (areConnectedAndAuthenticated() || activeState.load() == kActiveDeactivated)) break;
         std::chrono::milliseconds slept = sleeper->sleepUnlessWoken(remaining, stateChanged);
         if (slept >= remaining) break;
         remaining -= slept;
+        // Woken by news: it may be the supplicant's object, or what decides the attempt.
+        followSupplicant();
+        decideNow = true;
     }
 }
 
@@ -336,13 +405,14 @@ bool ConnectHelper::ticks(SsidData& targetSsid, unsigned int seconds, bool pollI
         if (pollInstead || activatedSeen) {
             sleeper->sleep(kTick);
         } else {
-            sleepUntilNewsOrTick();
+            sleepUntilNewsOrTick(tick == 1);
         }
         if (StopRequest::raised()) {
             log()->logInfo("Stopped while waiting for the connection.");
             return false;
         }
         if (pollInstead) pollActiveDeviceState();
+        followSupplicant();
         const Activation activation = checkActivation();
         if (activation == Activation::Ended) return false;
         if (activation == Activation::Pending) continue;
@@ -408,8 +478,13 @@ bool ConnectHelper::waitForStableConnection(SsidData& targetSsid, unsigned int s
     } else {
         log()->logError("Unable to listen for state change events on the target interface.  Will poll instead.");
     }
+    // What the supplicant says of an 802.1X authentication tells a refusal from a silent network.
+    supplicantInterfaceName = selected->interfaceName;
+    supplicant.listenToInterfaceAdded(this);
+    followSupplicant();
     log()->logDebug("Waiting for connection events...");
     bool result = seconds != 0 && ticks(targetSsid, seconds, !subscribed);
+    supplicant.removeAllListeners();
     if (subscribed && !deviceHelper.removeStateChangedListener(this)) {
         log()->logError("Unable to remove the state changed event listener for the target interface!");
     }

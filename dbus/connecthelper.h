@@ -9,6 +9,7 @@
 #include "dbus/dbussignalinterface.h"
 #include "dbus/networkmanagerconnectionactivehelper.h"
 #include "dbus/networkmanagerdevicehelper.h"
+#include "dbus/wpasupplicanthelper.h"
 #include "util/sleeper.h"
 
 namespace nrv {
@@ -43,9 +44,18 @@ public:
     bool waitForStableConnection(SsidData& targetSsid, unsigned int seconds);
 
     // After a failed wait: NetworkManager ended the activation with a reason
-    // that another attempt with the same profile and secrets ends the same way
-    // (the secrets were refused, the supplicant refused the 802.1X settings).
+    // that another attempt with the same profile and secrets ends the same way:
+    // the supplicant refused the profile's 802.1X settings, or the secrets were
+    // refused and the supplicant saw the network's authentication server say
+    // so during this attempt. NetworkManager's "secrets were required" alone is
+    // no refusal: it says the same when the server never answered.
     bool failureIsFinal() const;
+    // After a failed wait that NetworkManager ended wanting other secrets: its
+    // reason as one comparable text; "" after any other end. Two attempts in a
+    // row that end the same way are a refusal without the supplicant's word.
+    std::string refusalReason() const;
+    // Whether the supplicant reported the network's refusal during the wait.
+    bool networkRefused() const { return eapRefused.load(); }
 
     // Whether the followed activation is, right now, the one the device runs: activated, on the
     // device, running the committed profile. One look, no wait.
@@ -55,6 +65,8 @@ public:
     void eventTriggered(std::string interface, std::string member, Variant* args) override;
     void processActiveDeviceEvent(std::string member, Variant* args);
     void processActiveConnectionEvent(std::string member, Variant* args);
+    void processSupplicantInterfaceAdded(Variant* args);
+    void processSupplicantEap(Variant* args);
     void pollActiveDeviceState();
     bool areConnectedAndAuthenticated();
 
@@ -72,8 +84,13 @@ private:
     enum class Activation { Pending, Ours, Ended };
 
     // One tick before the activation was first seen complete: a second, ended
-    // early by a StateChanged that may decide it.
-    void sleepUntilNewsOrTick();
+    // early by news that may decide it. Only the first tick may end at once on
+    // what was already known: a device that stays activated on the connection
+    // before ours must not make every tick end at once.
+    void sleepUntilNewsOrTick(bool firstTick);
+    // Subscribes to the supplicant's EAP reports of the selected interface once
+    // the supplicant has an object for it.
+    void followSupplicant();
     bool ticks(SsidData& targetSsid, unsigned int seconds, bool pollInstead);
     // Where the followed activation stands, read from NetworkManager.
     Activation checkActivation();
@@ -90,6 +107,13 @@ private:
     std::atomic<uint32_t> activeState{0};
     std::atomic<uint32_t> activeStateReason{0};
     std::atomic<uint32_t> deviceFailureReason{0};
+    // What the supplicant told during the wait: the object path it announced
+    // for the selected interface (under stateMutex), and whether it reported
+    // an EAP failure there.
+    std::string announcedSupplicantPath;
+    std::string followedSupplicantPath;  // waiting thread only
+    std::string supplicantInterfaceName;  // set before the subscriptions
+    std::atomic<bool> eapRefused{false};
     // A poll answered before a signal was handled must not overwrite what the
     // signal said: stores go under stateMutex, and a poll stores only when no
     // signal came in since it was asked.
@@ -98,6 +122,7 @@ private:
     Sleeper::Wake stateChanged;
     NetworkManagerDeviceHelper deviceHelper;
     NetworkManagerConnectionActiveHelper activeHelper;
+    WpaSupplicantHelper supplicant;
     std::string activePath;
     std::string profilePath;
     std::string profileUuid;

@@ -533,6 +533,19 @@ bool DBusCallerHelperBase::setBoolPropertyToSystemBus(std::string property, bool
 
 // ---- Method calls ----
 
+bool DBusCallerHelperBase::lookUpQuietly(const std::string& method, const std::string& argument, int timeoutMs,
+                                         std::string& answer) {
+    answer.clear();
+    if (argument.empty() || !buildSystemDBusMessage(method) || !dbusHelper.addStringArg(argument)) return false;
+    Variant* raw = nullptr;
+    if (!dbusHelper.sendMessageForResponse(timeoutMs, &raw, true) || raw == nullptr) return false;
+    std::unique_ptr<Variant> reply(raw);
+    Variant* first = reply->isArray() ? reply->getFromArrayIndex(0) : nullptr;
+    if (first == nullptr || !first->isString()) return false;
+    answer = first->getString();
+    return !answer.empty();
+}
+
 bool DBusCallerHelperBase::buildSystemDBusMessage(std::string method) {
     if (isEmpty(objectPath)) {
         log()->logError("No interface path name was provided while trying to build a system method call!");

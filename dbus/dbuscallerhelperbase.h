@@ -90,6 +90,10 @@ public:
     bool setBoolPropertyToSystemBus(std::string property, bool value, bool quiet);
 
     bool buildSystemDBusMessage(std::string method);
+    // Calls a method of this proxy's object with one string argument and reads the one string
+    // or object path it answers; false, without a line, on an error reply or an empty answer:
+    // for the look-ups that use it ("no such name") that is an answer, not a failure.
+    bool lookUpQuietly(const std::string& method, const std::string& argument, int timeoutMs, std::string& answer);
     bool buildSessionDBusMessage(std::string method);
 
     Variant* validateAndGetInnerValue(Variant* reply);

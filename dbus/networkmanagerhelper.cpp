@@ -205,6 +205,10 @@ bool NetworkManagerHelper::getState(unsigned int& state) {
     return true;
 }
 
+bool NetworkManagerHelper::getDeviceByIpIface(const std::string& interfaceName, std::string& devicePath) {
+    return lookUpQuietly("GetDeviceByIpIface", interfaceName, kCallTimeoutMs, devicePath);
+}
+
 bool NetworkManagerHelper::getDevicePaths(std::vector<std::string>& devicePaths) {
     devicePaths.clear();
     if (!buildSystemDBusMessage("GetDevices")) {

@@ -31,6 +31,8 @@ public:
     bool enable(bool on);
     bool getState(unsigned int& state);
     bool getDevicePaths(std::vector<std::string>& devicePaths);
+    // The device of a kernel interface; false (quietly) when NetworkManager has none by that name.
+    bool getDeviceByIpIface(const std::string& interfaceName, std::string& devicePath);
 
     bool getConnectivity(unsigned int& connectivity);
     bool getNetworkingEnabled(bool& enabled);

@@ -253,7 +253,22 @@ bool NetworkManagerUtils::filesNamedByOtherProfiles(const std::string& uuid, std
     return true;
 }
 
-void NetworkManagerUtils::keepConnection(std::string path) { keptPath = path; }
+void NetworkManagerUtils::keepConnection(std::string uuid) { keptUuid = uuid; }
+
+bool NetworkManagerUtils::setAutoconnect(const std::string& uuid, bool on) {
+    NetworkManagerSettingsHelper settings(runtimeData);
+    std::string path;
+    if (uuid.empty() || !settings.getConnectionByUuid(uuid, path) || path.empty()) return false;
+    NetworkManagerSettingsConnectionHelper profile(runtimeData, path);
+    // Read back through the container the profile was written from: the reply's empty arrays carry
+    // no element type to send them back with.
+    std::unique_ptr<NetworkManagerConfiguration> stored(readProfile(profile, path));
+    if (!stored || stored->getConnection() == nullptr) return false;
+    stored->getConnection()->setAutoconnect(on);
+    std::unique_ptr<Variant> dictionary(stored->getVariantConfig());
+    // Without its secrets: NetworkManager keeps the stored ones.
+    return dictionary && profile.update(dictionary.get());
+}
 
 bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(std::string path) {
     if (path.empty()) {
@@ -433,7 +448,8 @@ bool NetworkManagerUtils::deleteAllConfigurationsWithName(std::string name, cons
     NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const auto& conflict : conflicts) {
         // This run's own profile is of the same network, but it is what the others make way for.
-        if (conflict.first == keptPath) continue;
+        const NetworkManagerConfigurationConnection* connection = conflict.second->getConnection();
+        if (!keptUuid.empty() && connection != nullptr && connection->getUuid() == keptUuid) continue;
         // The profile first: while it stays, its files are still in use.
         profiles.setConnectionPath(conflict.first);
         if (!profiles.deleteConnection()) {
@@ -515,9 +531,10 @@ bool NetworkManagerUtils::deleteAllConfigurationsForSsid(SsidData& target) {
     bool result = true;
     NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const std::string& path : paths) {
-        if (path == keptPath) continue;
         std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
         if (!configuration || configuration->get80211Wireless() == nullptr) continue;
+        const NetworkManagerConfigurationConnection* connection = configuration->getConnection();
+        if (!keptUuid.empty() && connection != nullptr && connection->getUuid() == keptUuid) continue;
         if (!configuration->get80211Wireless()->getSsid().equals(target)) continue;
         log()->logDebug("Connection path '" + path + "' matches our SSID.  Will attempt to delete it.");
         // The profile first: while it stays, its files are still in use.

@@ -62,10 +62,14 @@ public:
     bool deleteAllConfigurationsForSsid(SsidData& target);
     bool getConnectionPathFromSsid(SsidData& target, std::string& path);
 
-    // A profile that the deletions of conflicting profiles pass over: the run's own profile, which
+    // A profile that the deletions of conflicting profiles pass over, known by its uuid (its path
+    // changes when NetworkManager restarts): the run's own profile, which
     // replaces the earlier ones of its network. Its files are safe without more: a file goes only
     // when no other stored profile names it.
-    void keepConnection(std::string path);
+    void keepConnection(std::string uuid);
+
+    // Switches a stored profile's autoconnect, found by its uuid, keeping its secrets.
+    bool setAutoconnect(const std::string& uuid, bool on);
 
     // Whether a file a stored profile names is one of the program's own: a "PKEY_", "USERCERT_" or
     // "CA_" PEM file directly inside the certificate directory.
@@ -87,7 +91,7 @@ private:
     bool filesNamedByOtherProfiles(const std::string& uuid, std::set<std::string>& files);
 
     RuntimeData* runtimeData;
-    std::string keptPath;
+    std::string keptUuid;
 };
 
 }  // namespace nrv

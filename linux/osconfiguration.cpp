@@ -308,7 +308,10 @@ void OsConfiguration::populateDeprecatedSettingIds()
 
 std::string OsConfiguration::getFinalConfigurationPath()
 {
-    return finalConfigurationPath;
+    if (committedUuid.empty()) return "";
+    NetworkManagerSettingsHelper settings(mRuntime);
+    std::string path;
+    return settings.getConnectionByUuid(committedUuid, path) ? path : "";
 }
 
 void OsConfiguration::setCurrentCaCertificatePath(std::string path)
@@ -358,13 +361,19 @@ void OsConfiguration::keepCommittedConfiguration()
         logger->logInfo("Deleting the configuration of the conflicting SSID '" + ssid.getSsidAsString() + "' now.");
         interfaces->deleteStoredConfigurationForSsid(ssid);
     }
-    if (unconnected.path.empty()) return;
+    if (unconnected.uuid.empty()) return;
     const OwnProfile kept = unconnected;
     unconnected = OwnProfile();
     logger->logInfo("Keeping the new profile of the network '" + kept.network +
                     "' and removing the earlier ones it replaces.");
     NetworkManagerUtils utils(mRuntime);
-    utils.keepConnection(kept.path);
+    // Stored without autoconnect, so that a run that ends before this point leaves nothing that
+    // NetworkManager would try before the user's own profiles.
+    if (!utils.setAutoconnect(kept.uuid, true)) {
+        logger->logWarning("Unable to let NetworkManager bring the new profile of the network '" + kept.network +
+                           "' up by itself!");
+    }
+    utils.keepConnection(kept.uuid);
     if (kept.interfaceType == INTERFACE_TYPE_WIRELESS) {
         SsidData ssid = configuredSsid();
         if (!utils.deleteAllConfigurationsForSsid(ssid)) {
@@ -395,13 +404,13 @@ void OsConfiguration::discardUnconnectedConfiguration()
 
 void OsConfiguration::removeUnconnectedProfile(bool withFiles)
 {
-    if (unconnected.path.empty()) return;
+    if (unconnected.uuid.empty()) return;
     const OwnProfile discarded = unconnected;
     unconnected = OwnProfile();
-    // The uuid makes sure the path still names the profile this run stored.
+    // Found by its uuid where it is now: NetworkManager renumbers its paths when it restarts.
     NetworkManagerSettingsHelper settings(mRuntime);
     std::string path;
-    if (!settings.getConnectionByUuid(discarded.uuid, path) || path != discarded.path) return;
+    if (!settings.getConnectionByUuid(discarded.uuid, path) || path.empty()) return;
     Logger::getInstance()->logInfo("Removing the profile of the network '" + discarded.network +
                                    "' that this run stored and that never connected.");
     NetworkManagerUtils utils(mRuntime);
@@ -420,19 +429,18 @@ void OsConfiguration::removeUnconnectedProfile(bool withFiles)
     }
 }
 
-bool OsConfiguration::ownProfileCanBeUpdated()
+bool OsConfiguration::ownProfileCanBeUpdated(std::string& path)
 {
     NetworkInterfaceData* selected = mRuntime->getSelectedInterface();
     NetworkItemElement* item = mRuntime->getSelectedNetworkItem();
-    if (unconnected.path.empty()) return false;
+    if (unconnected.uuid.empty()) return false;
     if (item == nullptr || item->mName != unconnected.network || selected->interfaceType != unconnected.interfaceType) {
         // Another network now: what was stored for the one before never connected.
         removeUnconnectedProfile(false);
         return false;
     }
     NetworkManagerSettingsHelper settings(mRuntime);
-    std::string path;
-    if (settings.getConnectionByUuid(unconnected.uuid, path) && path == unconnected.path) return true;
+    if (settings.getConnectionByUuid(unconnected.uuid, path) && !path.empty()) return true;
     unconnected = OwnProfile();  // removed meanwhile: a new one is stored
     return false;
 }
@@ -454,8 +462,9 @@ int OsConfiguration::commit()
 
     const int checked = OsConfigurationBase::commit();
     if (checked != kStatusSuccess) return checked;
-    updatingOwnProfile = ownProfileCanBeUpdated();
-    if (updatingOwnProfile) logger->logDebug("Updating the profile this run stored at : " + unconnected.path);
+    std::string ownPath;
+    updatingOwnProfile = ownProfileCanBeUpdated(ownPath);
+    if (updatingOwnProfile) logger->logDebug("Updating the profile this run stored at : " + ownPath);
 
     if (mRuntime->getSelectedInterface()->interfaceType == INTERFACE_TYPE_WIRELESS) {
         utils.dumpVisibleSsids();
@@ -475,12 +484,12 @@ int OsConfiguration::commit()
 
     std::unique_ptr<Variant> dictionary(configuration.getVariantConfig());
     if (update) {
-        NetworkManagerSettingsConnectionHelper own(mRuntime, unconnected.path);
+        NetworkManagerSettingsConnectionHelper own(mRuntime, ownPath);
         if (!dictionary || !own.update(dictionary.get())) {
             logger->logError("Unable to update the connection data in Network Manager!");
             return kErrorCommitFailed;
         }
-        finalConfigurationPath = unconnected.path;
+        finalConfigurationPath = ownPath;
     } else {
         if (!dictionary || !settings.addConnection(dictionary.get(), finalConfigurationPath)) {
             logger->logError("Unable to add the connection data to Network Manager!");
@@ -491,13 +500,14 @@ int OsConfiguration::commit()
             return kErrorCommitFailed;
         }
         const NetworkItemElement* item = mRuntime->getSelectedNetworkItem();
-        unconnected.path = finalConfigurationPath;
         unconnected.uuid = configuration.getConnection()->getUuid();
         unconnected.network = item != nullptr ? item->mName : "";
         unconnected.interfaceType = mRuntime->getSelectedInterface()->interfaceType;
-        unconnected.interfaceName = mRuntime->getSelectedInterface()->interfaceName;
-        unconnected.macAddress = mRuntime->getSelectedInterface()->macAddress;
     }
+    committedUuid = configuration.getConnection()->getUuid();
+    // The port the profile is written for now: Back to another port updates it in place.
+    unconnected.interfaceName = mRuntime->getSelectedInterface()->interfaceName;
+    unconnected.macAddress = mRuntime->getSelectedInterface()->macAddress;
     std::unique_ptr<NetworkManagerConfiguration> stored(
         utils.getConfigurationByConnectionPath(finalConfigurationPath, true));
     if (stored) {
@@ -555,7 +565,10 @@ bool OsConfiguration::createConnectionConfiguration(NetworkManagerConfiguration*
     if (connection == nullptr) connection = configuration->createConnection();
     if (connection == nullptr) return false;
 
-    connection->setAutoconnect(true);
+    // Off until the profile has connected and is kept: a run stopped before that (a signal, a
+    // crash, a slow NetworkManager at the close) must leave nothing NetworkManager tries before the
+    // user's own profiles. The run activates its profile itself.
+    connection->setAutoconnect(false);
     NetworkManagerUtils utils(mRuntime);
     const int priority = utils.getHighestNetworkPriorityValue();
     if (priority < 0) {

@@ -55,12 +55,13 @@ public:
     // 530 the first time NetworkManager needs the MAC-randomisation change, else 0.
     int checkOsSpecificWorkarounds();
     // Builds the connection profile of the selected network and interface and stores it in
-    // NetworkManager above every other: 0, 2 without a selected interface, 18 when it cannot be
-    // built or stored. A profile this run stored for the same network and that has not connected
-    // yet is updated in place (a retry, new credentials), never stored twice.
+    // NetworkManager above every other, without autoconnect: 0, 2 without a selected interface,
+    // 18 when it cannot be built or stored. A profile this run stored for the same network and
+    // that has not connected yet (found by its uuid) is updated in place (a retry, new
+    // credentials, another port), never stored twice.
     int commit() override;
-    // The run's profile stays and the earlier profiles of its network go (with their files, but
-    // never one the run's profile names).
+    // The run's profile stays, now with autoconnect, and the earlier profiles of its network go
+    // (with their files, but never one the run's profile names).
     void keepCommittedConfiguration() override;
     // Deletes the run's profile when it never connected, with the files only it names.
     void discardUnconnectedConfiguration() override;
@@ -90,6 +91,8 @@ public:
     DBusEventListener* getDBusEventListener() override;
     // The session's interface layer: NetworkManager's view of the machine's interfaces.
     OsInterfacesBase* createOsInterfacesObject() override;
+    // Where the profile of this run's last commit is stored now, looked up by its uuid; "" when
+    // NetworkManager no longer has it.
     std::string getFinalConfigurationPath();
     void setCurrentCaCertificatePath(std::string path);
     std::string getCurrentCaCertificatePath();
@@ -97,9 +100,10 @@ public:
     ProfileSettings* getProfileSettings();
 
 private:
-    // True when this commit updates the run's unconnected profile of the same network; drops (and
+    // True, with its path now, when this commit updates the run's unconnected profile of the same
+    // network (found by its uuid); drops (and
     // deletes) an unconnected profile of another network.
-    bool ownProfileCanBeUpdated();
+    bool ownProfileCanBeUpdated(std::string& path);
     // The selected profile's SSID as the configuration names it, matching any hidden state.
     SsidData configuredSsid();
     // Deletes the profile this run stored when it is still the one it stored; withFiles, also the
@@ -108,14 +112,14 @@ private:
 
     DBusEventListener eventListener;
     std::string finalConfigurationPath;
-    // The profile this run stored and has not kept yet: its path and uuid, and the network and
-    // interface type it was made for. Empty when there is none.
+    std::string committedUuid;
+    // The profile this run stored and has not kept yet: its uuid (its path is looked up at every
+    // use), and the network and interface type it was made for. Empty when there is none.
     struct OwnProfile {
-        std::string path;
         std::string uuid;
         std::string network;
         int interfaceType = 0;
-        // The port it was written for: only wired profiles that could come up there make way.
+        // The port of its last commit: only wired profiles that could come up there make way.
         std::string interfaceName;
         std::string macAddress;
     };

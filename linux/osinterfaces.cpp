@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "dbus/connecthelper.h"
+#include "dbus/dbusdaemonhelper.h"
+#include "dbus/dbussignalinterface.h"
 #include "dbus/networkmanageraccesspoint.h"
 #include "dbus/networkmanagerconnectionactivehelper.h"
 #include "dbus/networkmanagerdevicehelper.h"
@@ -58,6 +60,10 @@ constexpr int kEnableRequestPolls[] = {0, 20};
 // The one wait of an open network made on the fly; the connect phase's own attempts pass theirs.
 constexpr unsigned int kOpenSsidWaitSeconds = 30;
 
+constexpr const char* kNetworkManagerService = "org.freedesktop.NetworkManager";
+// A NetworkManager that restarts is back within seconds; one that stays away ends the attempts.
+constexpr unsigned int kNetworkManagerReturnSeconds = 60;
+
 const char* const kNoSelection = "Either no interface is selected, or our runtime data is NULL!";
 
 class SocketCloser {
@@ -71,6 +77,13 @@ public:
 
 private:
     int fd;
+};
+
+// Raises its wake at every change of a bus name's owner.
+class OwnerChanges : public DBusSignalInterface {
+public:
+    void eventTriggered(std::string, std::string, Variant*) override { wake.raise(); }
+    Sleeper::Wake wake;
 };
 
 }  // namespace
@@ -375,7 +388,11 @@ void OsInterfaces::updateSignalStrength(NetworkInterfaceData*) {}
 // would only race it.
 bool OsInterfaces::bounceInterface(NetworkInterfaceData*) { return true; }
 
-void OsInterfaces::setTargetUuid(std::string uuid) { targetUuid = uuid; }
+void OsInterfaces::setTargetUuid(std::string uuid) {
+    targetUuid = uuid;
+    // New credentials or a new profile: what the network said of the last ones is past.
+    previousRefusal.clear();
+}
 
 std::string OsInterfaces::getTargetUuid() { return targetUuid; }
 
@@ -385,10 +402,52 @@ bool OsInterfaces::connectToNetwork(SsidData& target, unsigned char attempt, uns
         log()->logError("No selected interface is available in connectToNetwork()!!");
         return false;
     }
-    if (selected->interfaceType == INTERFACE_TYPE_WIRELESS) {
-        return connectToWireless(target, attempt, static_cast<int>(timeoutSeconds));
+    DBusDaemonHelper bus(mRuntime);
+    const std::string owner = bus.ownerOf(kNetworkManagerService);
+    const bool connected = selected->interfaceType == INTERFACE_TYPE_WIRELESS
+                               ? connectToWireless(target, attempt, static_cast<int>(timeoutSeconds))
+                               : connectToWired(attempt, static_cast<int>(timeoutSeconds));
+    // NetworkManager stopped or restarted under the attempt: the next one would fail the same way
+    // until it is back, and its own start may well bring the run's profile up meanwhile.
+    if (!connected && (owner.empty() || bus.ownerOf(kNetworkManagerService) != owner)) {
+        waitForNetworkManager(kNetworkManagerReturnSeconds);
     }
-    return connectToWired(attempt, static_cast<int>(timeoutSeconds));
+    return connected;
+}
+
+bool OsInterfaces::waitForNetworkManager(unsigned int seconds) {
+    NetworkInterfaceData* selected = selectedInterface("No selected interface is available to wait for!");
+    if (selected == nullptr) return false;
+    log()->logInfo("NetworkManager went away during the connect attempt.  Waiting for it to come back...");
+    DBusDaemonHelper bus(mRuntime);
+    // The bus tells when the name changes hands; each look-up of what the new NetworkManager has
+    // ready waits for that or for the next second.
+    OwnerChanges changes;
+    const bool told = bus.listenToNameOwnerChanged(&changes);
+    const std::chrono::milliseconds budget = std::chrono::seconds(seconds);
+    std::chrono::milliseconds waited(0);
+    while (!StopRequest::raised()) {
+        if (!bus.ownerOf(kNetworkManagerService).empty()) {
+            NetworkManagerHelper manager(mRuntime);
+            bool starting = true;
+            std::string device;
+            if (manager.getStartup(starting) && !starting &&
+                manager.getDeviceByIpIface(selected->interfaceName, device)) {
+                // A new NetworkManager numbers its devices afresh.
+                selected->osSpecificName = device;
+                log()->logInfo("NetworkManager is back.");
+                if (told) bus.removeAllListeners();
+                return true;
+            }
+        }
+        if (waited >= budget) break;
+        waited += Sleeper::get()->sleepUnlessWoken(std::chrono::seconds(1), changes.wake);
+    }
+    if (told) bus.removeAllListeners();
+    if (!StopRequest::raised()) {
+        log()->logWarning("NetworkManager did not come back within " + std::to_string(seconds) + " seconds.");
+    }
+    return false;
 }
 
 bool OsInterfaces::lastConnectFailureIsFinal() { return lastFailureFinal; }
@@ -438,7 +497,18 @@ bool OsInterfaces::activateAndWait(const std::string& connectionPath, const std:
     helper.followActivation(activePath, connectionPath, foundUuid);
     const bool stable =
         helper.waitForStableConnection(target, timeoutSeconds > 0 ? static_cast<unsigned int>(timeoutSeconds) : 0);
-    lastFailureFinal = !stable && helper.failureIsFinal();
+    const std::string refusal = stable ? std::string() : helper.refusalReason();
+    if (!stable && helper.failureIsFinal()) {
+        lastFailureFinal = true;
+    } else if (!refusal.empty() && refusal == previousRefusal) {
+        log()->logInfo("NetworkManager ended this attempt as it ended the one before : the network refuses the login.");
+        lastFailureFinal = true;
+    } else if (!refusal.empty()) {
+        // The server may have refused or never answered: NetworkManager says the same of both.
+        log()->logInfo("NetworkManager gave up on the authentication without an answer of the network to the login.  "
+                       "It may not have answered.");
+    }
+    previousRefusal = refusal;
     return stable;
 }
 
@@ -459,6 +529,10 @@ bool OsInterfaces::prepareActivation(int attempt, std::string& connectionPath, s
         log()->logError("Unable to locate the Network Manager configuration path to connect with!");
         return false;
     }
+    // NetworkManager numbers its devices afresh when it restarts: the interface's name stays.
+    NetworkManagerHelper manager(mRuntime);
+    std::string current;
+    if (manager.getDeviceByIpIface(selected->interfaceName, current)) selected->osSpecificName = current;
     devicePath = selected->osSpecificName;
     if (StringTools::stringIsEmpty(devicePath)) {
         log()->logError("The Network Manager interface path was empty!  Cannot connect!");
@@ -469,31 +543,22 @@ bool OsInterfaces::prepareActivation(int attempt, std::string& connectionPath, s
 
 bool OsInterfaces::getTargetConfigurationPath(std::string& path) {
     foundUuid.clear();
-    if (!targetUuid.empty()) {
-        NetworkManagerSettingsHelper settings(mRuntime);
-        std::string found;
-        if (!settings.getConnectionByUuid(targetUuid, found)) {
-            log()->logDebug("Failed to get the connection by UUID.");
-        } else if (found.empty()) {
-            log()->logDebug("Failed to find the connection by UUID even though the result was true!?");
-        } else {
-            log()->logDebug("Found the connection path by UUID at : " + found);
-            path = found;
-            foundUuid = targetUuid;
-            return true;
-        }
-    }
-    auto* configuration = mRuntime != nullptr ? dynamic_cast<OsConfiguration*>(mRuntime->getOsConfigurationObject())
-                                              : nullptr;
-    const std::string finalPath = configuration != nullptr ? configuration->getFinalConfigurationPath() : "";
-    if (finalPath.empty()) return false;
-    NetworkManagerUtils utils(mRuntime);
-    if (!utils.configurationPathIsValid(finalPath)) {
-        log()->logDebug("The 'final config' path isn't valid.");
+    // Only the uuid names the run's profile: NetworkManager renumbers its paths when it restarts,
+    // and a path remembered from the commit may name another profile by now.
+    if (targetUuid.empty()) return false;
+    NetworkManagerSettingsHelper settings(mRuntime);
+    std::string found;
+    if (!settings.getConnectionByUuid(targetUuid, found)) {
+        log()->logDebug("Failed to get the connection by UUID.");
         return false;
     }
-    path = finalPath;
-    log()->logDebug("Found the connection path by 'final config' at : " + path);
+    if (found.empty()) {
+        log()->logDebug("Failed to find the connection by UUID even though the result was true!?");
+        return false;
+    }
+    log()->logDebug("Found the connection path by UUID at : " + found);
+    path = found;
+    foundUuid = targetUuid;
     return true;
 }
 

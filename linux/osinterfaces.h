@@ -57,9 +57,12 @@ public:
     // when it cannot be found or activated, or does not get there within the seconds.
     bool connectToWired(int attempt, int timeoutSeconds);
     bool connectToWireless(SsidData& target, int attempt, int timeoutSeconds);
-    // The stored profile to activate: the one with the target uuid, else the path the commit of
-    // this run was given while NetworkManager still lists it.
+    // The stored profile to activate: the one with the target uuid, looked up at every attempt.
     bool getTargetConfigurationPath(std::string& path);
+    // After an attempt that NetworkManager's going away ended: waits up to the seconds, one a
+    // tick and ended by a stop request, until it is back with the selected interface's device
+    // (whose object path it takes over); false when it is not.
+    bool waitForNetworkManager(unsigned int seconds);
 
     // The kernel's IPv4 address of a named interface (SIOCGIFADDR); "0.0.0.0" when it has none,
     // "" when no socket can be had.
@@ -82,6 +85,8 @@ private:
     // was found by it, else empty.
     std::string foundUuid;
     bool lastFailureFinal = false;
+    // How NetworkManager ended the last attempt when it wanted other secrets; "" otherwise.
+    std::string previousRefusal;
     // The last activation a connect operation followed: its active connection and profile.
     std::string lastActivePath;
     std::string lastProfilePath;

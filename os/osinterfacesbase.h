@@ -29,7 +29,8 @@ public:
     virtual bool ensureInterfaceIsUp() = 0;
     virtual bool connectToNetwork(SsidData& target, unsigned char attempt, unsigned int timeoutSeconds) = 0;
     // After a failed connectToNetwork: the network refused what this run gave it (the secrets, the
-    // security settings), so another attempt with the same profile cannot succeed. False in the base.
+    // security settings), so another attempt with the same profile cannot succeed; known from the
+    // peer's own word, never guessed from a time-out. False in the base.
     virtual bool lastConnectFailureIsFinal();
     // After a successful connectToNetwork: the connection it made is still the one the interface
     // runs (the network may have fallen back on another one meanwhile). True in the base.

@@ -155,28 +155,34 @@ TEST(ConnectHelperTest, NothingToFollowIsAFailureNotACrash) {
 
 // Which endings of an attempt another attempt with the same profile and
 // secrets cannot change: the device's reason when it fails, and the active
-// connection's reason when it ends.
+// connection's reason when it ends. NetworkManager wants other secrets both
+// when the server refused the login and when it never answered: that is final
+// only once the supplicant reported the server's refusal (EAP completion
+// "failure"), and is then the ending a next attempt compares with.
 TEST(ConnectHelperTest, OnlyRefusedSecretsOrSettingsAreFinal) {
     struct Case {
         const char* name;
         const char* interface;
         std::vector<uint32_t> args;
-        bool final;
+        bool finalAlone;      // without a word of the supplicant
+        bool finalRefused;    // after the supplicant's EAP failure
+        const char* refusal;  // refusalReason()
     };
     const char* device = "org.freedesktop.NetworkManager.Device";
     const char* active = "org.freedesktop.NetworkManager.Connection.Active";
     const Case cases[] = {
-        {"device failed, no secrets", device, {120, 60, 7}, true},
-        {"device failed, supplicant configuration", device, {120, 50, 9}, true},
-        {"device failed, supplicant time-out", device, {120, 50, 11}, false},
-        {"device failed, supplicant disconnected", device, {120, 50, 8}, false},
-        {"device failed, DHCP", device, {120, 70, 17}, false},
-        {"device disconnected, no secrets", device, {30, 60, 7}, false},
-        {"connection ended, no secrets", active, {4, 9}, true},
-        {"connection ended, login refused", active, {4, 10}, true},
-        {"connection ended, device disconnected", active, {4, 3}, false},
-        {"connection deactivating, no secrets", active, {3, 9}, false},
+        {"device failed, no secrets", device, {120, 60, 7}, false, true, "device 7"},
+        {"device failed, supplicant configuration", device, {120, 50, 9}, true, true, ""},
+        {"device failed, supplicant time-out", device, {120, 50, 11}, false, false, ""},
+        {"device failed, supplicant disconnected", device, {120, 50, 8}, false, false, ""},
+        {"device failed, DHCP", device, {120, 70, 17}, false, false, ""},
+        {"device disconnected, no secrets", device, {30, 60, 7}, false, false, ""},
+        {"connection ended, no secrets", active, {4, 9}, false, true, "connection 9"},
+        {"connection ended, login refused", active, {4, 10}, false, true, "connection 10"},
+        {"connection ended, device disconnected", active, {4, 3}, false, false, ""},
+        {"connection deactivating, no secrets", active, {3, 9}, false, false, ""},
     };
+    const char* supplicant = "fi.w1.wpa_supplicant1.Interface";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConnectHelper helper(nullptr);
@@ -184,6 +190,19 @@ TEST(ConnectHelperTest, OnlyRefusedSecretsOrSettingsAreFinal) {
         for (uint32_t value : c.args) values.push_back(u32(value));
         std::unique_ptr<Variant> args(array(values));
         helper.eventTriggered(c.interface, "StateChanged", args.get());
-        EXPECT_EQ(helper.failureIsFinal(), c.final);
+        EXPECT_EQ(helper.failureIsFinal(), c.finalAlone);
+        EXPECT_EQ(helper.refusalReason(), c.refusal);
+        // Reports of the supplicant that are no refusal change nothing.
+        for (const char* status : {"started", "remote certificate verification"}) {
+            std::unique_ptr<Variant> report(array({str(status), str("failure")}));
+            helper.eventTriggered(supplicant, "EAP", report.get());
+        }
+        std::unique_ptr<Variant> success(array({str("completion"), str("success")}));
+        helper.eventTriggered(supplicant, "EAP", success.get());
+        EXPECT_EQ(helper.failureIsFinal(), c.finalAlone);
+        std::unique_ptr<Variant> refused(array({str("completion"), str("failure")}));
+        helper.eventTriggered(supplicant, "EAP", refused.get());
+        EXPECT_EQ(helper.failureIsFinal(), c.finalRefused);
+        EXPECT_TRUE(helper.networkRefused());
     }
 }

@@ -3,11 +3,14 @@
 // has stayed on the target SSID. The clock is scripted, so the stable ticks take no real time.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <memory>
 #include <string>
 
 #include "config/networkitemelement.h"
 #include "config/settingelement.h"
+#include "dbus/connecthelper.h"
 #include "dbus/networkmanagerdevicehelper.h"
 #include "linux/osconfiguration.h"
 #include "linux/osinterfaces.h"
@@ -141,6 +144,36 @@ TEST_F(WifiConnect, AnotherActivationOnTheDeviceIsAFailedAttempt) {
         EXPECT_FALSE(log.contains("The interface is connected and stable..."));
         EXPECT_FALSE(interfaces()->lastConnectFailureIsFinal());
     }
+}
+
+// The device reads activated, on the connection before ours, while the activation the wait
+// follows is still pending behind it: only the first tick may end at once; every later one
+// sleeps, so a six-second wait takes its six seconds instead of answering at once.
+TEST_F(WifiConnect, ADeviceActivatedOnAnotherConnectionDoesNotCutTheTicksShort) {
+    const std::string pending = "/org/freedesktop/NetworkManager/ActiveConnection/Pending";
+    const std::string device = env("NMTB_MOCK_WIFI_DEVICE");
+    const std::string call = "gdbus call --system --dest org.freedesktop.NetworkManager >/dev/null ";
+    ASSERT_EQ(system((call + "--object-path /org/freedesktop --method org.freedesktop.DBus.Mock.AddObject " + pending +
+                      " org.freedesktop.NetworkManager.Connection.Active \"{'State': <uint32 1>}\" '@a(ssss) []'")
+                         .c_str()),
+              0);
+    const std::string set = call + "--object-path /org/freedesktop --method org.freedesktop.DBus.Mock.SetProperty " +
+                            device + " org.freedesktop.NetworkManager.Device ";
+    ASSERT_EQ(system((set + "State '<uint32 100>'").c_str()), 0);
+    ASSERT_EQ(system((set + "StateReason '<(uint32 100, uint32 0)>'").c_str()), 0);
+
+    ConnectHelper helper(&runtime);
+    helper.followActivation(pending, "/org/freedesktop/NetworkManager/Settings/Pending", "");
+    SsidData wired;
+    EXPECT_FALSE(helper.waitForStableConnection(wired, 6));
+    EXPECT_EQ(helper.getDeviceState(), 100u) << "the device was not read as activated";
+    EXPECT_GE(clock.totalMs(), 5000) << log.dump();
+
+    EXPECT_EQ(system((set + "State '<uint32 30>'").c_str()), 0);
+    EXPECT_EQ(system((set + "StateReason '<(uint32 30, uint32 0)>'").c_str()), 0);
+    EXPECT_EQ(system((call + "--object-path /org/freedesktop --method org.freedesktop.DBus.Mock.RemoveObject " +
+                      pending).c_str()),
+              0);
 }
 
 }  // namespace
