@@ -187,6 +187,38 @@ TEST_F(PhaseWalkTest, WiredWithoutPresetsAndWithoutCredentials)
     EXPECT_EQ(selectedInterface(), "eth0");
 }
 
+// After a failed connect the outcome screen offers new credentials only where the profile has a
+// credentials form: going back to it on a profile without one ends on the critical error.
+TEST_F(PhaseWalkTest, NewCredentialsAreOfferedOnlyWhereTheProfileAsksForThem)
+{
+    const std::string peap = "<section id=\"1\"><setting id=\"40013\"><additional_value>PEAP</additional_value>"
+                             "</setting></section>";
+    useConfiguration(itemXml("Silent", profileXml("Silent", ubuntuConditions(2), "", peap)) +
+                     itemXml("Asking", profileXml("Asking", ubuntuConditions(2), " show_pre_creds=\"1\"", peap)));
+    nrv::linuxdouble::machine().connectSucceeds = false;
+    nrv::linuxdouble::machine().connectFailureIsFinal = true;
+
+    EXPECT_EQ(worker->execute(), 901);
+    ASSERT_TRUE(current<nrv::SelectNetworkConfigurationPhase>(worker)->selectNetwork("Silent"));
+    EXPECT_EQ(worker->execute(), 202);
+    EXPECT_EQ(worker->execute(), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_FALSE(worker->canChangeCredentials());
+    EXPECT_TRUE(callbacks.logged("'change credentials' is *NOT* allowed because this profile has no credentials "
+                                 "form."));
+
+    // The same failure on the profile that asks: the form comes back.
+    ASSERT_TRUE(worker->startOver());
+    EXPECT_EQ(worker->execute(), 901);
+    ASSERT_TRUE(current<nrv::SelectNetworkConfigurationPhase>(worker)->selectNetwork("Asking"));
+    EXPECT_EQ(worker->execute(), 202);
+    EXPECT_EQ(worker->execute(), 301);
+    ASSERT_TRUE(current<nrv::CredentialPhase>(worker)->setCredentials("jdoe", "walk-password", true));
+    EXPECT_EQ(worker->execute(), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_TRUE(worker->canChangeCredentials());
+    ASSERT_TRUE(worker->manualPhaseChange(300));
+    EXPECT_EQ(worker->execute(), 301);
+}
+
 TEST_F(PhaseWalkTest, AConfigurationWithoutAnyNetworkForThisMachine)
 {
     useConfiguration(itemXml("Mac", profileXml("Mac", nrvtest::conditionXml("OS", "EQ", "macos"))));
