@@ -152,6 +152,47 @@ Item {
             compare(nrvLoopback.connections, before, "the server received no request");
         }
 
+        // Every failure tells the user to turn to their support; the screen gives the support file
+        // the menu makes, and the outcome stays under it. A success needs none.
+        function test_failuresOfferTheSupportFile_data() {
+            return [
+                { tag: "critical error", code: 2, offered: true },
+                { tag: "profile not written", code: 18, offered: true },
+                { tag: "server refusal", code: 4176, text: "Your enrolment has expired.", offered: true },
+                { tag: "connect failure with Retry", code: 13, offered: true },
+                { tag: "connected", code: 1200, offered: false }
+            ];
+        }
+        function test_failuresOfferTheSupportFile(data) {
+            start({ selectedInterface: wired, credentialsChangeable: false });
+            status(600);
+            if (data.text)
+                LibNrvWorkerApi.signalStatusUpdateLong(data.code, data.text);
+            else if (data.code >= 1200)
+                LibNrvWorkerApi.signalStatusUpdate(data.code);
+            else
+                LibNrvWorkerApi.signalError(data.code);
+            settle();
+            var screen = top();
+            compare(screen.objectName, "SuccessFailure");
+            compare(screen.supportFileButton.visible, data.offered);
+            if (!data.offered)
+                return;
+            compare(screen.supportFileButton.buttonText, "Generate Support File");
+            screen.focusOnLastWidget();
+            verify(screen.supportFileButton.activeFocus, "the last button in the Tab order");
+            screen.supportFileButton.clicked();
+            settle();
+            compare(main.screenStack.currentItem.objectName, "SupportFile");
+            compare(LibNrvWorkerApi.callsStartingWith("generateSupportFile").length, 1);
+            verify(!main.menuButton.visible, "the page has its own Ok");
+            compare(top(), screen);
+            main.screenStack.currentItem.okButton.clicked();
+            settle();
+            compare(main.screenStack.depth, 1);
+            compare(top(), screen);
+        }
+
         function test_refusedRetryStays() {
             start({ goBackAccepted: false });
             status(400);

@@ -61,6 +61,7 @@ function showFinalError(text, fromServer) {
     message_Id.text = LibNrvWorkerApi.mapVariables(text);
     retry_Id.visible = false;
     changeCredentials_Id.visible = false;
+    supportFile_Id.visible = true;
 }
 
 function showRetryError(text, phase, canChangeCredentials) {
@@ -68,12 +69,14 @@ function showRetryError(text, phase, canChangeCredentials) {
     phaseToReturnTo = phase;
     retry_Id.visible = true;
     changeCredentials_Id.visible = canChangeCredentials;
+    supportFile_Id.visible = true;
 }
 
 function showSuccess(text) {
     message_Id.text = VarMap.successTextMap(text);
     retry_Id.visible = false;
     changeCredentials_Id.visible = false;
+    supportFile_Id.visible = false;
 }
 
 // The configuration's own success text wins, once: it is cleared as soon as it is read.
@@ -199,6 +202,17 @@ function retryClicked() {
 function changeCredentialsClicked() {
     Logger.logDebug("User clicked the 'change credentials' button.");
     goBackAndRun(300);
+}
+
+// The side menu's own action, so that the page, its Ok and the menu button behave as from there.
+function supportFileClicked() {
+    Logger.logDebug("User clicked the 'support file' button.");
+    var view = activityStack();
+    if (!view || !view.sideBar) {
+        Logger.logError("Unable to reach the side menu to generate the support file!");
+        return;
+    }
+    view.sideBar.generateSupportFile();
 }
 
 // A text too long for the screen gets smaller until the buttons fit under it.
