@@ -43,6 +43,7 @@ public:
     void updateSignalStrength(NetworkInterfaceData* record) override;
     bool bounceInterface(NetworkInterfaceData* record) override;
     std::vector<NetworkInterfaceData*> findInterfaces() override;
+    bool networkServiceReachable() override;
 
     bool wirelessIsEnabled();
     bool enableWireless();
@@ -82,6 +83,7 @@ private:
     // was found by it, else empty.
     std::string foundUuid;
     bool lastFailureFinal = false;
+    bool deviceListRead = true;
     // The last activation a connect operation followed: its active connection and profile.
     std::string lastActivePath;
     std::string lastProfilePath;
