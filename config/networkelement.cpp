@@ -97,6 +97,7 @@ bool NetworkElement::startNetworkElement(std::string name)
 {
     if (!mInNetwork) {
         mInNetwork = true;
+        mHasNetwork = true;
         return true;
     }
     if (name == "contact"sv || mInContact) {

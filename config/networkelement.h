@@ -51,6 +51,9 @@ public:
     std::vector<NetworkItemsElement*> mNetworkItems;  // owned, file order
     OptionsElement* mBaseOptions = nullptr;           // owned
     ContactElement* mContact = nullptr;               // owned
+    // The document held a <network> element: a file without one (empty, or some other
+    // document) parses, but is no configuration.
+    bool mHasNetwork = false;
 
     // Parse state.
     std::string mCharacters;

@@ -83,7 +83,8 @@ GatherInterfaceData::GatherInterfaceData(RuntimeData* runtime) : mRuntime(runtim
 
 std::vector<NetworkInterfaceData*> GatherInterfaceData::getInterfaceData() {
     std::vector<NetworkInterfaceData*> records;
-    if (!gatherDevicesFromNetworkManager(records)) {
+    mDeviceListRead = gatherDevicesFromNetworkManager(records);
+    if (!mDeviceListRead) {
         log()->logError("Unable to gather device information from Network Manager!");
         freeNetworkInterfaceDataArray(records);
         records.clear();

@@ -18,6 +18,8 @@ public:
 
     // The inventory; the caller owns the records. Empty when the device list cannot be read.
     std::vector<NetworkInterfaceData*> getInterfaceData();
+    // Whether the last getInterfaceData() could read NetworkManager's device list.
+    bool deviceListRead() const { return mDeviceListRead; }
     // Appends a record per accepted device; false only when the device list cannot be read.
     bool gatherDevicesFromNetworkManager(std::vector<NetworkInterfaceData*>& records);
     // *record becomes a new record, or null for a device that is left out; false on failure.
@@ -40,6 +42,7 @@ private:
 
     RuntimeData* mRuntime;
     int mReadDriverVersion = -1;
+    bool mDeviceListRead = false;
 };
 
 }  // namespace nrv

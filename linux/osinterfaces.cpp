@@ -100,8 +100,17 @@ NetworkInterfaceData* OsInterfaces::selectedInterface(const char* missingLine, b
 
 std::vector<NetworkInterfaceData*> OsInterfaces::findInterfaces() {
     GatherInterfaceData gatherer(mRuntime);
-    return gatherer.getInterfaceData();
+    std::vector<NetworkInterfaceData*> records = gatherer.getInterfaceData();
+    deviceListRead = gatherer.deviceListRead();
+    if (!deviceListRead) {
+        log()->logError("Unable to reach NetworkManager on the system bus, so no interface of this device can be "
+                        "listed.  Check that NetworkManager is running (systemctl status NetworkManager) and that "
+                        "the system bus is available.");
+    }
+    return records;
 }
+
+bool OsInterfaces::networkServiceReachable() { return deviceListRead; }
 
 bool OsInterfaces::getCurrentSsid(SsidData& ssid, bool logAsError) {
     NetworkInterfaceData* selected = selectedInterface(

@@ -43,6 +43,7 @@ public:
     void updateSignalStrength(NetworkInterfaceData* record) override;
     bool bounceInterface(NetworkInterfaceData* record) override;
     std::vector<NetworkInterfaceData*> findInterfaces() override;
+    bool networkServiceReachable() override;
 
     bool wirelessIsEnabled();
     bool enableWireless();
@@ -87,6 +88,7 @@ private:
     bool lastFailureFinal = false;
     // How NetworkManager ended the last attempt when it wanted other secrets; "" otherwise.
     std::string previousRefusal;
+    bool deviceListRead = true;
     // The last activation a connect operation followed: its active connection and profile.
     std::string lastActivePath;
     std::string lastProfilePath;

@@ -56,6 +56,8 @@ bool OsInterfacesBase::findSsidWithActiveProbe(SsidData&) {
 
 bool OsInterfacesBase::shouldReportMacAddress() { return true; }
 
+bool OsInterfacesBase::networkServiceReachable() { return true; }
+
 std::vector<NetworkInterfaceData*> OsInterfacesBase::getInterfaceData() {
     if (mInterfaces.empty()) {
         mInterfaces = findInterfaces();

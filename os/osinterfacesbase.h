@@ -42,6 +42,9 @@ public:
     virtual bool canActiveProbeSsid();
     virtual bool findSsidWithActiveProbe(SsidData& ssid);
     virtual bool shouldReportMacAddress();
+    // After an empty inventory: false when the platform's network service could not be asked for
+    // the devices at all, so the emptiness says nothing about the machine. True in the base.
+    virtual bool networkServiceReachable();
     // Newly allocated records of every usable interface; ownership passes to the caller.
     virtual std::vector<NetworkInterfaceData*> findInterfaces() = 0;
 

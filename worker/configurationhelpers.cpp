@@ -44,6 +44,54 @@ void truncateToMajorMinor(OsVersionData& version)
                          StringTools::fromInt(version.minorVersion) + ".0");
 }
 
+// The operators and values the matching below can ever accept: a condition outside them holds on
+// no system, whatever system asks.
+bool conditionCanHold(const ConditionElement& condition)
+{
+    const std::string key = StringTools::stringToLower(condition.mKey);
+    if (key == kKeyOs) {
+        return operatorIs(condition.mOperator, kOperatorEq);
+    }
+    if (key == kKeyVersion) {
+        return operatorIs(condition.mOperator, kOperatorEq) || operatorIs(condition.mOperator, kOperatorGe);
+    }
+    if (key == kKeyType) {
+        const int wanted = StringTools::toInt(condition.mValue);
+        return wanted == INTERFACE_TYPE_WIRED || wanted == INTERFACE_TYPE_WIRELESS;
+    }
+    return false;
+}
+
+// The faults of one offered network item's profiles.
+void addItemFaults(const NetworkItemElement& item, std::vector<std::string>& faults)
+{
+    const std::string itemName = "the network item '" + item.mName + "'";
+    const unsigned int count = item.mProfiles != nullptr ? item.mProfiles->getNumProfileElements() : 0;
+    if (count == 0) {
+        faults.push_back(itemName + " has no profiles.  Add a <profile> inside its <profiles>.");
+        return;
+    }
+    for (unsigned int index = 0; index < count; ++index) {
+        const ProfileElement* profile = item.mProfiles->getProfileElementAt(index);
+        if (profile == nullptr) {
+            continue;
+        }
+        const std::string profileName = "the profile '" + profile->mName + "' of " + itemName;
+        if (profile->mConditions == nullptr) {
+            faults.push_back(profileName + " has no <conditions> block, so it applies to no system.  Add one; an "
+                                           "empty <conditions/> applies to every system.");
+            continue;
+        }
+        for (const ConditionElement* condition : profile->mConditions->mConditionElements) {
+            if (condition != nullptr && !conditionCanHold(*condition)) {
+                faults.push_back(profileName + " has a condition that holds on no system (key '" + condition->mKey +
+                                 "', operator '" + condition->mOperator + "', value '" + condition->mValue +
+                                 "').  Use EQ for OS, EQ or GE for VERSION, and 1 (wired) or 2 (wireless) for TYPE.");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool ConfigurationHelpers::conditionOsMatches(ConditionElement* condition, OsVersionData* running)
@@ -374,6 +422,33 @@ std::vector<NetworkItemElement*> ConfigurationHelpers::getNetworkItemsForThisOs(
     log->logDebug("There are " + StringTools::fromSizet(result.size()) +
                   " network items that have a valid profile for this OS.");
     return result;
+}
+
+std::vector<std::string> ConfigurationHelpers::configurationFaults(RuntimeData* runtime)
+{
+    std::vector<std::string> faults;
+    NetworkElement* root = runtime != nullptr ? runtime->getConfigurationData() : nullptr;
+    if (root == nullptr) {
+        return faults;
+    }
+    NetworkItemsElement* items = root->getNumNetworkItemsElements() > 0 ? root->getNetworkItemsElementAt(0) : nullptr;
+    const unsigned int count = items != nullptr ? items->getNumNetworkItemElements() : 0;
+    bool offered = false;
+    for (unsigned int index = 0; index < count; ++index) {
+        NetworkItemElement* item = items->getNetworkItemElementAt(index);
+        if (item != nullptr && !item->mIsHidden) {
+            offered = true;
+            addItemFaults(*item, faults);
+        }
+    }
+    if (count == 0) {
+        faults.push_back("the configuration has no network items.  Add a <network_item> with its profiles inside "
+                         "<network_items>.");
+    } else if (!offered) {
+        faults.push_back("every network item is flagged is_hidden, and a hidden item is only reached as the next "
+                         "network of another.  Offer at least one item without is_hidden.");
+    }
+    return faults;
 }
 
 }  // namespace nrv

@@ -59,6 +59,12 @@ public:
     static bool interfaceTypeUsedByNetwork(RuntimeData* runtime, NetworkItemElement* item, int interfaceType);
     static bool interfaceTypeUsedBySelectedNetwork(RuntimeData* runtime, int interfaceType);
 
+    // What keeps the configuration from offering a network on any system, one sentence per fault
+    // saying what to change: no network items, only hidden ones (reached only as a chained
+    // network), an offered item without profiles, a profile without a conditions block, a
+    // condition that holds on no system. Empty when the configuration could fit some system.
+    static std::vector<std::string> configurationFaults(RuntimeData* runtime);
+
     // The network items that have at least one profile for this machine (any interface type), in
     // document order. A configuration whose only item is hidden yields nothing, even when hidden
     // items are asked for.

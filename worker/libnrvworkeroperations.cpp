@@ -5,6 +5,7 @@
 #include "config/contactelement.h"
 #include "config/networkelement.h"
 #include "config/networkitemelement.h"
+#include "config/profileelement.h"
 #include "linux/osexecutecommand.h"
 #include "linux/osfilesystemutils.h"
 #include "linux/oshttphandler.h"
@@ -225,6 +226,14 @@ bool LibNrvWorker::canChangeCredentials()
 {
     if (runtimeData.getSelectedNetworkItem() == nullptr) {
         log_debug("Returning that 'change credentials' is *NOT* allowed because no network has been selected.");
+        return false;
+    }
+    // Going back for new credentials shows the credentials form again; a profile without one
+    // would end the run on the credential phase's refusal.
+    ProfileElement* profile = runtimeData.getSelectedProfile();
+    if (profile == nullptr || !profile->mShowPreCreds) {
+        log_debug("Returning that 'change credentials' is *NOT* allowed because this profile has no credentials "
+                  "form.");
         return false;
     }
     FlowChecks checks(&runtimeData);

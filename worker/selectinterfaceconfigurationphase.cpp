@@ -64,6 +64,15 @@ int SelectInterfaceConfigurationPhase::handleState0()
     }
 
     InterfacesData* list = listInterfaces(false);
+    if (list == nullptr || list->getInterfaceCount() == 0) {
+        // An inventory the system's network service could not give says nothing about the device.
+        OsInterfacesBase* interfaces = runtimeData->getOsInterfacesObject();
+        if (interfaces != nullptr && !interfaces->networkServiceReachable()) {
+            log->logError("Unable to list the interfaces of this device: the network service of the system cannot "
+                          "be reached.");
+            return ERROR_NETWORK_SERVICE_UNREACHABLE;
+        }
+    }
     if (list == nullptr) {
         log->logError("There was an error getting the interfaces on this device that are compatible with the network "
                       "configuration!");

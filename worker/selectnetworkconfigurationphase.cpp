@@ -1,6 +1,7 @@
 #include "worker/selectnetworkconfigurationphase.h"
 
 #include "config/networkitemelement.h"
+#include "os/osversiondata.h"
 #include "util/logger.h"
 #include "util/stringtools.h"
 #include "worker/configurationhelpers.h"
@@ -24,7 +25,7 @@ int SelectNetworkConfigurationPhase::handleState0()
 
     networkItems = ConfigurationHelpers::getNetworkItemsForThisOs(runtimeData, false, true);
     if (networkItems.empty()) {
-        return ERROR_OS_NOT_SUPPORTED_BY_CONFIG;
+        return nothingOffered();
     }
 
     const std::string preSet = runtimeData->preSetNetworkName;
@@ -46,6 +47,26 @@ int SelectNetworkConfigurationPhase::handleState0()
     log->logDebug("Auto-selected network because it was the only one found.");
     runtimeData->setSelectedNetworkItem(networkItems.front());
     return PHASE_SELECT_INTERFACE;
+}
+
+// A configuration that fits no system at all is the administrator's to mend; only one that could
+// fit another system is this system's "not supported".
+int SelectNetworkConfigurationPhase::nothingOffered()
+{
+    Logger* log = Logger::getInstance();
+    const std::vector<std::string> faults = ConfigurationHelpers::configurationFaults(runtimeData);
+    if (!faults.empty()) {
+        for (const std::string& fault : faults) {
+            log->logError("Unable to offer a network: " + fault);
+        }
+        return ERROR_NO_INTERFACES_IN_CONFIGURATION;
+    }
+    OsVersionData* running = runtimeData->getOsVersionData();
+    const std::string system = running != nullptr ? running->osName + " " + running->osVersion : "unknown";
+    log->logError("No network item of the configuration has a profile whose conditions fit this system (" + system +
+                  ").  The configuration's message for unsupported systems is shown; to offer a network here, add a "
+                  "profile whose conditions this system meets.");
+    return ERROR_OS_NOT_SUPPORTED_BY_CONFIG;
 }
 
 int SelectNetworkConfigurationPhase::handleState1()

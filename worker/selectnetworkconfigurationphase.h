@@ -30,6 +30,9 @@ public:
     bool selectNetwork(std::string name);
 
 private:
+    // The step result when no network item fits this system: 3 or 20, after the lines that say why.
+    int nothingOffered();
+
     std::vector<NetworkItemElement*> networkItems;  // into the configuration tree, not owned
     std::unique_ptr<NetworkConfigurationsData> configurations;
 };

@@ -355,6 +355,14 @@ bool StartupPhase::parseConfiguration()
     ConfigParser parser(runtimeData, runtimeData->getConfigurationFilePath(), "");
     sendNotification(STATUS_PARSING_CONFIGURATION);
     bool parsed = parser.parseConfiguration();
+    if (parsed && !parser.mConfigurationData->mHasNetwork) {
+        log()->logError("Unable to use the configuration file '" + runtimeData->getConfigurationFilePath() +
+                        "': it holds no <network> element, so it is empty or not a network configuration.  "
+                        "Replace it with the network_config.xml file that your organization provides.");
+        delete parser.mConfigurationData;
+        parser.mConfigurationData = nullptr;
+        return false;
+    }
     if (parsed) {
         sendNotification(STATUS_PARSING_CONFIGURATION_SUCCESS);
         // The session owns the tree from here on.

@@ -30,6 +30,9 @@ constexpr int ERROR_INVALID_CONFIGURATION = 17;
 constexpr int ERROR_COMMIT_FAILED = 18;
 constexpr int ERROR_OS_NOT_SUPPORTED_BY_APP = 19;
 constexpr int ERROR_OS_NOT_SUPPORTED_BY_CONFIG = 20;
+// 21 to 29 are the user interface's own names for other platforms' errors.
+// The system's network service could not be asked for the device's interfaces at all.
+constexpr int ERROR_NETWORK_SERVICE_UNREACHABLE = 30;
 
 // Start-up (100).
 constexpr int STATUS_STARTUP_PHASE = 100;

@@ -181,17 +181,27 @@ Item {
                    + "; errors " + errors);
             console.log("Outcome : " + outcome.messageText.text);
             console.log("Statuses : " + statuses + "  Errors : " + errors);
-            // The help desk's support file, as the user would make it from the menu.
-            main.screenStack.generateSupportFile();
+            // The help desk's support file: from the failure screen's own button where it offers one,
+            // from the menu after a success.
+            if (outcome.supportFileButton.visible)
+                tell(titles.SuccessFailure + ": " + press(outcome.supportFileButton));
+            else
+                main.screenStack.generateSupportFile();
             var page = null;
             tryVerify(function() { page = main.screenStack.currentItem; return page && page.objectName === "SupportFile"; }, stepBudget);
             tryVerify(function() { return page.state !== ""; }, e2eSupportFileBudget,
                       "the support file within " + e2eSupportFileBudget / 1000 + " s");
             compare(page.state, "success");
             shoot("support-file");
-            tell(titles.SupportFile + ": made from the menu, saved on the desktop");
+            tell(titles.SupportFile + ": made, saved on the desktop");
             if (e2eExpect === "success") {
                 verify(statuses.indexOf(1200) !== -1, "success (1200); statuses " + statuses + "; errors " + errors);
+                verify(!outcome.supportFileButton.visible, "a success needs no support file");
+            } else if (e2eExpect === "no-sign-in") {
+                verify(statuses.indexOf(301) === -1, "no credentials form was shown");
+                verify(errors.indexOf(13) !== -1, "the connect error (13); errors " + errors);
+                verify(outcome.retryButton.visible, "Retry is offered");
+                verify(!outcome.changeCredentialsButton.visible, "no new credentials where the profile has no form");
             } else {
                 verify(statuses.indexOf(1200) === -1, "no success");
                 verify(errors.indexOf(13) !== -1, "the connect error (13); errors " + errors);

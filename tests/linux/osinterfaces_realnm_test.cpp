@@ -65,6 +65,13 @@ protected:
 }  // namespace
 
 TEST_F(OsInterfacesRealTest, VethIsListedAsWiredWithItsLeaseAndLoopbackIsNot) {
+    {
+        OsInterfaces interfaces(&runtime);
+        std::vector<NetworkInterfaceData*> found = interfaces.findInterfaces();
+        EXPECT_FALSE(found.empty());
+        EXPECT_TRUE(interfaces.networkServiceReachable());
+        GatherInterfaceData::freeNetworkInterfaceDataArray(found);
+    }
     std::vector<NetworkInterfaceData*> records = gather();
     NetworkInterfaceData* veth = nullptr;
     for (NetworkInterfaceData* record : records) {

@@ -40,6 +40,9 @@ TEST_F(OsInterfacesUnreachableTest, EveryAnswerFails) {
     EXPECT_TRUE(interfaces.findInterfaces().empty());
     EXPECT_TRUE(log.contains("Unable to gather device paths from Network Manager.  Is Network Manager running!?"));
     EXPECT_TRUE(log.contains("Unable to gather device information from Network Manager!"));
+    EXPECT_FALSE(interfaces.networkServiceReachable());
+    EXPECT_TRUE(log.contains("Unable to reach NetworkManager on the system bus, so no interface of this device can "
+                             "be listed."));
 
     EXPECT_FALSE(interfaces.ensureInterfaceIsUp());
     EXPECT_TRUE(log.contains("Unable to determine the overall state of networking with Network Manager!"));

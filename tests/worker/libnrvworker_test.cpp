@@ -129,6 +129,34 @@ TEST_F(LibNrvWorkerTest, AMissingConfigurationFailsParsingAndIsRetried)
     EXPECT_EQ(callbacks.statuses, (std::vector<int>{101, 103, 900}));
 }
 
+// A file without a network configuration in it is named as such: never "tampered with", never a
+// system the configuration does not support. The next step looks at the file again.
+TEST_F(LibNrvWorkerTest, AFileWithoutANetworkIsAFailedParse)
+{
+    const std::string path = scratch.file("network_config.xml");
+    worker->setConfigurationFilePath(path);
+    for (const char* text : {"", "  \n\n", "<!-- nothing yet -->\n",
+                             "<?xml version=\"1.0\"?>\n<html><body>Not found</body></html>\n"}) {
+        SCOPED_TRACE(text);
+        scratch.write("network_config.xml", text);
+        callbacks.statuses.clear();
+        EXPECT_EQ(worker->execute(), nrv::ERROR_PARSING_CONFIGURATION_FAILED);
+        EXPECT_EQ(worker->execute(), nrv::ERROR_PARSING_CONFIGURATION_FAILED);
+        for (int code : callbacks.statuses) {
+            EXPECT_NE(code, nrv::STATUS_PARSING_CONFIGURATION_SUCCESS);
+            EXPECT_NE(code, nrv::STATUS_CONFIGURATION_TAMPERED_WITH);
+        }
+        EXPECT_EQ(worker->getRuntimeData()->getConfigurationData(), nullptr);
+        EXPECT_TRUE(callbacks.logged("Unable to use the configuration file '" + path +
+                                     "': it holds no <network> element, so it is empty or not a network "
+                                     "configuration.  Replace it with the network_config.xml file that your "
+                                     "organization provides."));
+    }
+    scratch.write("network_config.xml", nrvtest::signedConfiguration());
+    worker->execute();
+    EXPECT_TRUE(worker->phaseIs(900));
+}
+
 TEST_F(LibNrvWorkerTest, AFailedChecksumIsReportedOnceAndTheUserDecides)
 {
     std::string text = nrvtest::signedConfiguration();

@@ -2,12 +2,14 @@
 // doubled Linux layer (Ubuntu 16.04) and a loopback configuration server that records what it gets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config/networkitemelement.h"
 #include "config/profileelement.h"
+#include "linux/osinterfaces.h"
 #include "os/networkinterfacedata.h"
 #include "os/urlencoding.h"
 #include "tests/linuxdouble/linuxdouble.h"
@@ -187,12 +189,65 @@ TEST_F(PhaseWalkTest, WiredWithoutPresetsAndWithoutCredentials)
     EXPECT_EQ(selectedInterface(), "eth0");
 }
 
+// After a failed connect the outcome screen offers new credentials only where the profile has a
+// credentials form: going back to it on a profile without one ends on the critical error.
+TEST_F(PhaseWalkTest, NewCredentialsAreOfferedOnlyWhereTheProfileAsksForThem)
+{
+    const std::string peap = "<section id=\"1\"><setting id=\"40013\"><additional_value>PEAP</additional_value>"
+                             "</setting></section>";
+    useConfiguration(itemXml("Silent", profileXml("Silent", ubuntuConditions(2), "", peap)) +
+                     itemXml("Asking", profileXml("Asking", ubuntuConditions(2), " show_pre_creds=\"1\"", peap)));
+    nrv::linuxdouble::machine().connectSucceeds = false;
+    nrv::linuxdouble::machine().connectFailureIsFinal = true;
+
+    EXPECT_EQ(worker->execute(), 901);
+    ASSERT_TRUE(current<nrv::SelectNetworkConfigurationPhase>(worker)->selectNetwork("Silent"));
+    EXPECT_EQ(worker->execute(), 202);
+    EXPECT_EQ(worker->execute(), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_FALSE(worker->canChangeCredentials());
+    EXPECT_TRUE(callbacks.logged("'change credentials' is *NOT* allowed because this profile has no credentials "
+                                 "form."));
+
+    // The same failure on the profile that asks: the form comes back.
+    ASSERT_TRUE(worker->startOver());
+    EXPECT_EQ(worker->execute(), 901);
+    ASSERT_TRUE(current<nrv::SelectNetworkConfigurationPhase>(worker)->selectNetwork("Asking"));
+    EXPECT_EQ(worker->execute(), 202);
+    EXPECT_EQ(worker->execute(), 301);
+    ASSERT_TRUE(current<nrv::CredentialPhase>(worker)->setCredentials("jdoe", "walk-password", true));
+    EXPECT_EQ(worker->execute(), nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_TRUE(worker->canChangeCredentials());
+    ASSERT_TRUE(worker->manualPhaseChange(300));
+    EXPECT_EQ(worker->execute(), 301);
+}
+
 TEST_F(PhaseWalkTest, AConfigurationWithoutAnyNetworkForThisMachine)
 {
     useConfiguration(itemXml("Mac", profileXml("Mac", nrvtest::conditionXml("OS", "EQ", "macos"))));
     EXPECT_EQ(worker->execute(), 20);
     EXPECT_EQ(worker->execute(), 20);
     EXPECT_EQ(reported(), (std::vector<int>{100, 101, 103, 900}));
+}
+
+// The Linux layer itself with no system bus to reach NetworkManager on: the walk ends where the
+// interfaces are listed, blaming the unreachable service rather than the device's interfaces.
+TEST_F(PhaseWalkTest, AnUnreachableNetworkManagerIsNamedWhereTheInterfacesAreListed)
+{
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/nrv-no-bus", 1);
+    worker->getRuntimeData()->setOsInterfacesObject(new nrv::OsInterfaces(worker->getRuntimeData()));
+    useConfiguration(itemXml("Staff", profileXml("Staff wired", ubuntuConditions(1))));
+
+    EXPECT_EQ(worker->execute(), nrv::ERROR_NETWORK_SERVICE_UNREACHABLE);
+    EXPECT_EQ(reported(), (std::vector<int>{100, 101, 103, 900, 902, 1000}));
+    EXPECT_TRUE(callbacks.logged("Unable to reach NetworkManager on the system bus, so no interface of this device "
+                                 "can be listed.  Check that NetworkManager is running (systemctl status "
+                                 "NetworkManager) and that the system bus is available."));
+    EXPECT_TRUE(callbacks.logged("Unable to list the interfaces of this device: the network service of the system "
+                                 "cannot be reached."));
+    EXPECT_FALSE(callbacks.logged("This device doesn't appear to have any interfaces"));
+    // Asked again (the screen's Retry), it asks the service again.
+    ASSERT_TRUE(worker->manualPhaseChange(1000));
+    EXPECT_EQ(worker->execute(), nrv::ERROR_NETWORK_SERVICE_UNREACHABLE);
 }
 
 TEST_F(PhaseWalkTest, AFailedPreConfigurationUrlIsRetriedOnTheNextStep)

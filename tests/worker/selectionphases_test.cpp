@@ -80,17 +80,65 @@ protected:
 
 // ---- network selection ----
 
-TEST_F(PhaseTest, NoItemForThisMachineEndsWithTwentyEveryTime)
+// Nothing offered on this machine: a configuration that could fit some system blames the system
+// (the configuration's own unsupported-system message, 20); one that fits no system at all is
+// named as broken (3), with a line saying what to change. Either way the phase stays at state 0.
+TEST_F(PhaseTest, NoItemForThisMachineNamesTheSystemOrTheBrokenConfiguration)
 {
-    for (const std::string& items : {itemXml("Fedora", kFedoraOnly), itemXml("Hidden", kWireless, " is_hidden=\"1\""),
-                                     itemXml("Empty", "")}) {
-        SCOPED_TRACE(items);
-        load(items);
+    const std::string fix = "  Use EQ for OS, EQ or GE for VERSION, and 1 (wired) or 2 (wireless) for TYPE.";
+    const std::string noConditions = "<profile><name>Anywhere</name><sections></sections></profile>";
+    struct Case {
+        const char* name;
+        std::string document;
+        int want;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"another system's profile", nrvtest::networkDocument("", itemXml("Fedora", kFedoraOnly)), 20,
+         "No network item of the configuration has a profile whose conditions fit this system (Ubuntu 16.4.0).  The "
+         "configuration's message for unsupported systems is shown; to offer a network here, add a profile whose "
+         "conditions this system meets."},
+        {"no network items", nrvtest::networkDocument("", ""), 3,
+         "Unable to offer a network: the configuration has no network items.  Add a <network_item> with its "
+         "profiles inside <network_items>."},
+        {"no network items block",
+         "<contents><content><network version=\"1\"><name>Test Network</name></network></content></contents>", 3,
+         "Unable to offer a network: the configuration has no network items."},
+        {"only a hidden item", nrvtest::networkDocument("", itemXml("Hidden", kWireless, " is_hidden=\"1\"")), 3,
+         "Unable to offer a network: every network item is flagged is_hidden, and a hidden item is only reached as "
+         "the next network of another.  Offer at least one item without is_hidden."},
+        {"an item without profiles", nrvtest::networkDocument("", itemXml("Empty", "")), 3,
+         "Unable to offer a network: the network item 'Empty' has no profiles.  Add a <profile> inside its "
+         "<profiles>."},
+        {"a profile without conditions", nrvtest::networkDocument("", itemXml("Staff", noConditions)), 3,
+         "Unable to offer a network: the profile 'Anywhere' of the network item 'Staff' has no <conditions> block, "
+         "so it applies to no system.  Add one; an empty <conditions/> applies to every system."},
+        // The fallback meant for every other system is the broken part, not this system.
+        {"a fallback without conditions", nrvtest::networkDocument("", itemXml("Staff", kFedoraOnly + noConditions)),
+         3, "the profile 'Anywhere' of the network item 'Staff' has no <conditions> block"},
+        {"a condition that holds nowhere",
+         nrvtest::networkDocument(
+             "", itemXml("Staff", profileXml("Old", nrvtest::conditionXml("VERSION", "LE", "22.04")))),
+         3,
+         "Unable to offer a network: the profile 'Old' of the network item 'Staff' has a condition that holds on no "
+         "system (key 'VERSION', operator 'LE', value '22.04')." + fix},
+        {"an interface type that is neither", nrvtest::networkDocument(
+             "", itemXml("Staff", profileXml("Any", nrvtest::conditionXml("TYPE", "EQ", "0")))), 3,
+         "(key 'TYPE', operator 'EQ', value '0')." + fix},
+        {"an operator OS does not take", nrvtest::networkDocument(
+             "", itemXml("Staff", profileXml("Any", nrvtest::conditionXml("OS", "NE", "fedora")))), 3,
+         "(key 'OS', operator 'NE', value 'fedora')." + fix},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadDocument(c.document);
+        callbacks.logLines.clear();
         nrv::SelectNetworkConfigurationPhase phase(&session);
-        EXPECT_EQ(phase.run(), 20);
-        EXPECT_EQ(phase.run(), 20);
+        EXPECT_EQ(phase.run(), c.want);
+        EXPECT_EQ(phase.run(), c.want);
         EXPECT_EQ(phase.getState(), 0u);
         EXPECT_EQ(session.getSelectedNetworkItem(), nullptr);
+        EXPECT_TRUE(logged(c.line));
     }
 }
 

@@ -34,6 +34,7 @@ Rectangle {
     property alias headSetImage: headSetImage_Id
 
     function setEntryEnabled(name, enabled) { SideBarJs.setEntryEnabled(name, enabled); }
+    function generateSupportFile() { SideBarJs.generateSupportFile(); }
     function focusFirstEntry() { SideBarJs.focusFirstEntry(); }
     function recomputeWidth() { SideBarJs.computeWidth(); }
     function measure() { SideBarJs.measure(); }

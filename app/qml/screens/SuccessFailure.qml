@@ -21,6 +21,7 @@ Rectangle {
     property alias messageText: message_Id
     property alias retryButton: retry_Id
     property alias changeCredentialsButton: changeCredentials_Id
+    property alias supportFileButton: supportFile_Id
     // While the screen is built inside a push, the stack is its parent but not yet its Stack.view.
     readonly property var activityStack: Stack.view ? Stack.view : parent
     readonly property var menuButton: activityStack && activityStack.menuButton ? activityStack.menuButton : null
@@ -29,7 +30,7 @@ Rectangle {
     function setErrorCode(code) { SuccessFailureJs.setErrorCode(code); }
     function setErrorCodeWithString(code, text) { SuccessFailureJs.setErrorCodeWithString(code, text); }
     function phaseToReturnTo() { return SuccessFailureJs.phaseToReturnTo; }
-    function focusChain() { return [changeCredentials_Id, retry_Id]; }
+    function focusChain() { return [changeCredentials_Id, retry_Id, supportFile_Id]; }
     function focusOnFirstWidget() { FocusChain.focusFirst(focusChain(), menuButton); }
     function focusOnLastWidget() { FocusChain.focusLast(focusChain(), menuButton); }
 
@@ -79,6 +80,18 @@ Rectangle {
             Keys.onTabPressed: FocusChain.next(this, successFailure_Id.focusChain(), successFailure_Id.menuButton)
             Keys.onBacktabPressed: FocusChain.previous(this, successFailure_Id.focusChain(), successFailure_Id.menuButton)
             Accessible.description: qsTr("Go back and try this step again.")
+        }
+
+        // A failure sends the user to their support organization: the file they will ask for is
+        // one press away, as the side menu makes it.
+        FlatButton {
+            id: supportFile_Id
+            buttonText: qsTr("Generate Support File")
+            visible: false
+            onClicked: SuccessFailureJs.supportFileClicked()
+            Keys.onTabPressed: FocusChain.next(this, successFailure_Id.focusChain(), successFailure_Id.menuButton)
+            Keys.onBacktabPressed: FocusChain.previous(this, successFailure_Id.focusChain(), successFailure_Id.menuButton)
+            Accessible.description: qsTr("Save a file with the log and this device's network details for your help desk.")
         }
     }
 }

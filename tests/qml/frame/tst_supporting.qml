@@ -27,6 +27,7 @@ Item {
                 { tag: "ssid step", name: "status_other_support_file_gathering_os_ssid_data", value: 1508 },
                 { tag: "internal state", name: "error_invalid_internal_state", value: 2 },
                 { tag: "work profile", name: "error_could_not_enable_work_profile", value: 29 },
+                { tag: "network service", name: "error_network_service_unreachable", value: 30 },
                 { tag: "ui startup", name: "error_ui_os_specific_startup_failed", value: 95 },
                 { tag: "parsed", name: "status_parsing_configuration_success", value: 103 },
                 { tag: "tampered", name: "status_configuration_tampered_with", value: 105 },

@@ -39,6 +39,12 @@ Item {
                 { tag: "6 retries the pre-configuration URL", phase: 400, code: 6,
                   text: "The pre-configuration URL check failed.  Please contact your help desk for additional assistance.", retry: true, change: false, back: 400 },
                 { tag: "unknown code", phase: 600, code: 777, text: "Unknown error code : 777", retry: false, change: false },
+                { tag: "30 retries listing the interfaces", phase: 1000, code: 30,
+                  text: "This program couldn't reach NetworkManager, which manages the network connections of this device.  Please make sure that NetworkManager is running, and try again.  If this error persists, please save the log file and contact your support organization.",
+                  retry: true, change: false, back: 1000 },
+                { tag: "3 names the configuration", phase: 900, code: 3,
+                  text: "The configuration file didn't contain the information necessary to determine which types of interfaces can be used with the configuration.   Please report this to your help desk.",
+                  retry: false, change: false },
                 { tag: "28 maps the SSID", phase: 500, code: 28, options: { variables: { SSID: "Campus Wi-Fi" } },
                   text: "This application was unable to delete, or overwrite the network 'Campus Wi-Fi'.   Please manually delete the SSID and try the configuration again.",
                   retry: false, change: false },
@@ -150,6 +156,47 @@ Item {
             var local = createTemporaryObject(remoteImage, host, { source: "qrc:/images/logo.png" });
             tryCompare(local, "status", Image.Ready, 10000);
             compare(nrvLoopback.connections, before, "the server received no request");
+        }
+
+        // Every failure tells the user to turn to their support; the screen gives the support file
+        // the menu makes, and the outcome stays under it. A success needs none.
+        function test_failuresOfferTheSupportFile_data() {
+            return [
+                { tag: "critical error", code: 2, offered: true },
+                { tag: "profile not written", code: 18, offered: true },
+                { tag: "server refusal", code: 4176, text: "Your enrolment has expired.", offered: true },
+                { tag: "connect failure with Retry", code: 13, offered: true },
+                { tag: "connected", code: 1200, offered: false }
+            ];
+        }
+        function test_failuresOfferTheSupportFile(data) {
+            start({ selectedInterface: wired, credentialsChangeable: false });
+            status(600);
+            if (data.text)
+                LibNrvWorkerApi.signalStatusUpdateLong(data.code, data.text);
+            else if (data.code >= 1200)
+                LibNrvWorkerApi.signalStatusUpdate(data.code);
+            else
+                LibNrvWorkerApi.signalError(data.code);
+            settle();
+            var screen = top();
+            compare(screen.objectName, "SuccessFailure");
+            compare(screen.supportFileButton.visible, data.offered);
+            if (!data.offered)
+                return;
+            compare(screen.supportFileButton.buttonText, "Generate Support File");
+            screen.focusOnLastWidget();
+            verify(screen.supportFileButton.activeFocus, "the last button in the Tab order");
+            screen.supportFileButton.clicked();
+            settle();
+            compare(main.screenStack.currentItem.objectName, "SupportFile");
+            compare(LibNrvWorkerApi.callsStartingWith("generateSupportFile").length, 1);
+            verify(!main.menuButton.visible, "the page has its own Ok");
+            compare(top(), screen);
+            main.screenStack.currentItem.okButton.clicked();
+            settle();
+            compare(main.screenStack.depth, 1);
+            compare(top(), screen);
         }
 
         function test_refusedRetryStays() {

@@ -164,6 +164,27 @@ Item {
             shoot("27-server-text");
         }
 
+        // Failures that name their cause, each with the support file at hand: a critical error, a
+        // failed connect on a profile without a credentials form (Retry only), an unreachable
+        // NetworkManager, a configuration that fits no system and one that is empty.
+        function test_failures() {
+            var failures = [
+                { name: "28-critical-error", phase: 600, code: 2 },
+                { name: "29-connection-failed-no-credentials-form", phase: 600, code: 13, changeable: false },
+                { name: "30-network-manager-unreachable", phase: 1000, code: 30 },
+                { name: "31-configuration-broken", phase: 900, code: 3 },
+                { name: "32-configuration-empty", phase: 100, code: 16 }
+            ];
+            for (var i = 0; i < failures.length; ++i) {
+                start(1);
+                LibNrvWorkerApi.credentialsChangeable = failures[i].changeable !== false;
+                status(100); status(103);
+                status(failures[i].phase);
+                LibNrvWorkerApi.signalError(failures[i].code);
+                shoot(failures[i].name);
+            }
+        }
+
         function test_zz_highDensity() {
             start(2);
             status(100); status(103); status(900); status(901);

@@ -31,6 +31,8 @@ var errorTable = {
     27: ["final", "This computer has already been configured for the wireless network by the administrator.  To connect to the wireless network, click the network icon and select the network."],
     28: ["final", "This application was unable to delete, or overwrite the network '${SSID}'.   Please manually delete the SSID and try the configuration again."],
     29: ["final", "The attempt to enable a work profile on this device failed, or was cancelled.  If you cancelled the work profile creation, please return to the onboarding web site, restart the process, and allow the profile to be created.  If you did not cancel the creation of the work profile, you device may not be compatible with this network."],
+    // NetworkManager may come back (started, or the system bus restored): Retry lists the interfaces again.
+    30: [1000, "This program couldn't reach NetworkManager, which manages the network connections of this device.  Please make sure that NetworkManager is running, and try again.  If this error persists, please save the log file and contact your support organization."],
     95: ["final", "Unable to execute the OS specific startup code on this device!  Please contact your help desk for additional support."],
     4160: ["final", "The attempt to get the user certificate for the network failed.  Please try again in a few minutes.  If this error persists, please contact your help desk."],
     4161: ["final", "Unable to establish a secure connection to the web server.   Please try again in a few minutes.  If this error persists, please contact your help desk."],
@@ -61,6 +63,7 @@ function showFinalError(text, fromServer) {
     message_Id.text = LibNrvWorkerApi.mapVariables(text);
     retry_Id.visible = false;
     changeCredentials_Id.visible = false;
+    supportFile_Id.visible = true;
 }
 
 function showRetryError(text, phase, canChangeCredentials) {
@@ -68,12 +71,14 @@ function showRetryError(text, phase, canChangeCredentials) {
     phaseToReturnTo = phase;
     retry_Id.visible = true;
     changeCredentials_Id.visible = canChangeCredentials;
+    supportFile_Id.visible = true;
 }
 
 function showSuccess(text) {
     message_Id.text = VarMap.successTextMap(text);
     retry_Id.visible = false;
     changeCredentials_Id.visible = false;
+    supportFile_Id.visible = false;
 }
 
 // The configuration's own success text wins, once: it is cleared as soon as it is read.
@@ -199,6 +204,17 @@ function retryClicked() {
 function changeCredentialsClicked() {
     Logger.logDebug("User clicked the 'change credentials' button.");
     goBackAndRun(300);
+}
+
+// The side menu's own action, so that the page, its Ok and the menu button behave as from there.
+function supportFileClicked() {
+    Logger.logDebug("User clicked the 'support file' button.");
+    var view = activityStack();
+    if (!view || !view.sideBar) {
+        Logger.logError("Unable to reach the side menu to generate the support file!");
+        return;
+    }
+    view.sideBar.generateSupportFile();
 }
 
 // A text too long for the screen gets smaller until the buttons fit under it.
