@@ -681,20 +681,24 @@ bool OsConfiguration::create8021XConfiguration(NetworkManagerConfiguration* conf
     if (group == nullptr) group = configuration->create8021X();
     if (group == nullptr) return false;
 
+    const unsigned int method = profileSettings->getOuterEapMethod();
+    // An enrolment serves the TLS profiles of its network item alone: a password method of the
+    // same item would hand the certificate's identity to the server for nothing.
+    const bool tls = method == kEapTls;
     const std::string outerIdentity = profileSettings->getOuterIdentity();
     const std::string certificateIdentity = mRuntime->getUserCertIdentity();
     if (!StringTools::stringIsEmpty(outerIdentity)) {
         group->setAnonymousId(outerIdentity);
-    } else if (!StringTools::stringIsEmpty(certificateIdentity)) {
+    } else if (tls && !StringTools::stringIsEmpty(certificateIdentity)) {
         group->setAnonymousId(certificateIdentity);
     }
     const std::string caPath = profileSettings->getRootCaPath();
     const bool caPinned = !StringTools::stringIsEmpty(caPath);
     if (caPinned) group->setCaPath(caPath);
-    if (!StringTools::stringIsEmpty(mRuntime->getUserCertInstallPath())) {
+    if (tls && !StringTools::stringIsEmpty(mRuntime->getUserCertInstallPath())) {
         group->setClientCertPath(mRuntime->getUserCertInstallPath());
     }
-    if (!StringTools::stringIsEmpty(mRuntime->getUserPrivateKeyInstallPath())) {
+    if (tls && !StringTools::stringIsEmpty(mRuntime->getUserPrivateKeyInstallPath())) {
         group->setPrivateKeyPath(mRuntime->getUserPrivateKeyInstallPath());
     }
     if (profileSettings->getEnableConnectToServers()) {
@@ -707,7 +711,6 @@ bool OsConfiguration::create8021XConfiguration(NetworkManagerConfiguration* conf
         if (!StringTools::stringIsEmpty(username)) group->setIdentity(username);
         if (!StringTools::stringIsEmpty(password)) group->setPassword(password);
     };
-    const unsigned int method = profileSettings->getOuterEapMethod();
     std::vector<std::string> eapMethods;
     switch (method) {
     case kEapPeap: {
@@ -751,7 +754,7 @@ bool OsConfiguration::create8021XConfiguration(NetworkManagerConfiguration* conf
     group->setEapMethods(eapMethods);
     // A password method that checks no server would hand the password to any look-alike
     // network: without a pinned CA the server is checked against the system's CA store.
-    const bool passwordMethod = method != kEapTls;
+    const bool passwordMethod = !tls;
     group->setUseSystemCaCerts(!caPinned && passwordMethod);
     if (!caPinned && passwordMethod) {
         logger->logWarning("The configuration names no CA certificate for this network.  The server will be checked "
