@@ -340,39 +340,80 @@ int OsConfiguration::executeOsSpecificPreConfigurationSteps()
 
 void OsConfiguration::replaceSsidOnceConnected(const SsidData& ssid)
 {
+    const std::string network = selectedNetworkName();
+    if (network != replacedSsidsOf) {
+        // Named by a network that was left: they were never this one's to replace.
+        replacedSsids.clear();
+        replacedSsidsOf = network;
+    }
     for (const SsidData& listed : replacedSsids) {
         if (listed.equals(ssid)) return;
     }
     replacedSsids.push_back(ssid);
 }
 
+std::string OsConfiguration::selectedNetworkName()
+{
+    const NetworkItemElement* item = mRuntime != nullptr ? mRuntime->getSelectedNetworkItem() : nullptr;
+    return item != nullptr ? item->mName : std::string();
+}
+
+OsConfiguration::PendingNetwork OsConfiguration::takeSelectedNetwork()
+{
+    PendingNetwork network;
+    network.profile = unconnected;
+    unconnected = OwnProfile();
+    if (replacedSsidsOf == selectedNetworkName()) network.replacedSsids.swap(replacedSsids);
+    replacedSsids.clear();
+    replacedSsidsOf.clear();
+    if (mRuntime != nullptr) {
+        for (const std::string& file : {mRuntime->getUserCertInstallPath(), mRuntime->getUserPrivateKeyInstallPath()}) {
+            if (!StringTools::stringIsEmpty(file)) network.enrolledFiles.push_back(file);
+        }
+    }
+    return network;
+}
+
 void OsConfiguration::keepCommittedConfiguration()
 {
+    // The chain's networks in their order, then the one that has connected.
+    std::vector<PendingNetwork> kept;
+    kept.swap(chain);
+    kept.push_back(takeSelectedNetwork());
+    for (const PendingNetwork& network : kept) keepNetwork(network, kept);
+}
+
+void OsConfiguration::keepNetwork(const PendingNetwork& network, const std::vector<PendingNetwork>& kept)
+{
     Logger* logger = Logger::getInstance();
-    std::vector<SsidData> replaced;
-    replaced.swap(replacedSsids);
     auto* interfaces = dynamic_cast<OsInterfaces*>(mRuntime->getOsInterfacesObject());
-    for (SsidData& ssid : replaced) {
-        // The network just connected is never one it replaces.
-        if (interfaces == nullptr || ssid.equals(configuredSsid())) continue;
+    auto isKept = [&](const SsidData& ssid) {
+        if (ssid.equals(configuredSsid())) return true;
+        for (const PendingNetwork& other : kept) {
+            if (other.profile.interfaceType == INTERFACE_TYPE_WIRELESS && ssid.equals(other.profile.ssid)) return true;
+        }
+        return false;
+    };
+    for (SsidData ssid : network.replacedSsids) {
+        // A network the run keeps is never one it replaces.
+        if (interfaces == nullptr || isKept(ssid)) continue;
         logger->logInfo("Deleting the configuration of the conflicting SSID '" + ssid.getSsidAsString() + "' now.");
         interfaces->deleteStoredConfigurationForSsid(ssid);
     }
-    if (unconnected.path.empty()) return;
-    const OwnProfile kept = unconnected;
-    unconnected = OwnProfile();
-    logger->logInfo("Keeping the new profile of the network '" + kept.network +
+    const OwnProfile& profile = network.profile;
+    if (profile.path.empty()) return;
+    logger->logInfo("Keeping the new profile of the network '" + profile.network +
                     "' and removing the earlier ones it replaces.");
     NetworkManagerUtils utils(mRuntime);
-    utils.keepConnection(kept.path);
-    if (kept.interfaceType == INTERFACE_TYPE_WIRELESS) {
-        SsidData ssid = configuredSsid();
+    utils.keepConnection(profile.path);
+    if (profile.interfaceType == INTERFACE_TYPE_WIRELESS) {
+        SsidData ssid = profile.ssid;
         if (!utils.deleteAllConfigurationsForSsid(ssid)) {
             logger->logWarning("Unable to delete all of the existing instances of the SSID '" + ssid.getSsidAsString() +
                                "'!  Will attempt to continue anyway!");
         }
-    } else if (!utils.deleteAllConfigurationsWithName(kept.network, kept.interfaceName, kept.macAddress)) {
-        logger->logWarning("Unable to delete all existing wired networks with the name '" + kept.network +
+    } else if (!utils.deleteAllConfigurationsWithName(profile.network, profile.interfaceName, profile.macAddress)) {
+        logger->logWarning("Unable to delete all existing wired networks with the name '" + profile.network +
                            "'!  We may not be able to connect properly!");
     }
 }
@@ -389,15 +430,38 @@ SsidData OsConfiguration::configuredSsid()
 
 void OsConfiguration::discardUnconnectedConfiguration()
 {
-    replacedSsids.clear();
-    removeUnconnectedProfile(true);
+    leaveNetwork(false);
 }
 
-void OsConfiguration::removeUnconnectedProfile(bool withFiles)
+void OsConfiguration::leaveNetwork(bool chainGoesOn)
 {
-    if (unconnected.path.empty()) return;
-    const OwnProfile discarded = unconnected;
-    unconnected = OwnProfile();
+    PendingNetwork left = takeSelectedNetwork();
+    if (chainGoesOn) {
+        chain.push_back(std::move(left));
+        return;
+    }
+    std::vector<PendingNetwork> dropped;
+    dropped.swap(chain);
+    dropped.push_back(std::move(left));
+    for (const PendingNetwork& network : dropped) dropNetwork(network);
+}
+
+void OsConfiguration::dropNetwork(const PendingNetwork& network)
+{
+    if (!network.replacedSsids.empty()) {
+        Logger::getInstance()->logDebug("The configurations of the SSIDs the network '" + network.profile.network +
+                                        "' would have replaced stay.");
+    }
+    removeUnconnectedProfile(network.profile, true);
+    if (network.enrolledFiles.empty()) return;
+    // Its profile, when it named them, has gone first; a profile the machine keeps keeps them.
+    NetworkManagerUtils utils(mRuntime);
+    utils.deleteFilesNoProfileNames(network.enrolledFiles);
+}
+
+void OsConfiguration::removeUnconnectedProfile(const OwnProfile& discarded, bool withFiles)
+{
+    if (discarded.path.empty()) return;
     // The uuid makes sure the path still names the profile this run stored.
     NetworkManagerSettingsHelper settings(mRuntime);
     std::string path;
@@ -426,8 +490,11 @@ bool OsConfiguration::ownProfileCanBeUpdated()
     NetworkItemElement* item = mRuntime->getSelectedNetworkItem();
     if (unconnected.path.empty()) return false;
     if (item == nullptr || item->mName != unconnected.network || selected->interfaceType != unconnected.interfaceType) {
-        // Another network now: what was stored for the one before never connected.
-        removeUnconnectedProfile(false);
+        // Another network now: what was stored for the one before never connected. The SSIDs it
+        // named as replaced are tagged with it and so never replaced for this one.
+        const OwnProfile other = unconnected;
+        unconnected = OwnProfile();
+        removeUnconnectedProfile(other, false);
         return false;
     }
     NetworkManagerSettingsHelper settings(mRuntime);
@@ -497,6 +564,7 @@ int OsConfiguration::commit()
         unconnected.interfaceType = mRuntime->getSelectedInterface()->interfaceType;
         unconnected.interfaceName = mRuntime->getSelectedInterface()->interfaceName;
         unconnected.macAddress = mRuntime->getSelectedInterface()->macAddress;
+        unconnected.ssid = configuredSsid();
     }
     std::unique_ptr<NetworkManagerConfiguration> stored(
         utils.getConfigurationByConnectionPath(finalConfigurationPath, true));

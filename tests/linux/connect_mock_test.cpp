@@ -3,8 +3,10 @@
 // has stayed on the target SSID. The clock is scripted, so the stable ticks take no real time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/networkitemelement.h"
 #include "config/settingelement.h"
@@ -47,6 +49,38 @@ protected:
         ASSERT_EQ(configuration->settingNeedsToBeFixed(&element, false), SETTING_RESULT_OK) << id;
     }
     OsInterfaces* interfaces() { return dynamic_cast<OsInterfaces*>(runtime.getOsInterfacesObject()); }
+
+    // Stores a profile of the user's own for the SSID; its object path.
+    std::string addUsersProfile(const std::string& id, const std::string& ssid, const std::string& uuid) {
+        PeerCall settings("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+        std::unique_ptr<Variant> users(array({
+            entry("connection", array({entry("id", var(str(id))), entry("type", var(str("802-11-wireless"))),
+                                       entry("uuid", var(str(uuid)))})),
+            entry("802-11-wireless", array({entry("ssid", var(bytes(ssid)))})),
+        }));
+        std::unique_ptr<Variant> added =
+            settings.call("AddConnection", [&](DBusHelper& h) { return h.variantParameter(users.get()); });
+        EXPECT_TRUE(added && added->getFromArrayIndex(0) != nullptr);
+        return added && added->getFromArrayIndex(0) != nullptr ? added->getFromArrayIndex(0)->getString() : "";
+    }
+    std::vector<std::string> storedProfiles() {
+        PeerCall settings("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+        std::unique_ptr<Variant> reply = settings.call("ListConnections");
+        std::vector<std::string> paths;
+        Variant* list = reply ? reply->getFromArrayIndex(0) : nullptr;
+        for (unsigned int i = 0; list != nullptr && i < list->getArrayLength(); ++i) {
+            paths.push_back(list->getFromArrayIndex(i)->getString());
+        }
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+    // Stores the SSID and key of a network's profile as the configuration phase does.
+    void storeNetwork(const std::string& ssid) {
+        configuration->startNewNetworkConfiguration();
+        store(40012, "", ssid);
+        store(40025, "WPA2_PERSONAL", "");
+        store(40019, "", "correct horse battery");
+    }
 
     ScriptedSleeper clock;
     LogCapture log;
@@ -140,6 +174,51 @@ TEST_F(WifiConnect, AnotherActivationOnTheDeviceIsAFailedAttempt) {
         EXPECT_TRUE(log.contains(c.line)) << log.dump();
         EXPECT_FALSE(log.contains("The interface is connected and stable..."));
         EXPECT_FALSE(interfaces()->lastConnectFailureIsFinal());
+    }
+}
+
+// Network A names the user's "HomeWifi" as replaced by it; A does not connect and the user leaves
+// it, through the network list or by choosing another network; B names nothing and connects.
+// "HomeWifi" was A's to replace: it stays, and of the run only B's profile is left.
+TEST_F(WifiConnect, AnSsidNamedByANetworkLeftStays) {
+    const std::string home = addUsersProfile("HomeWifi", "HomeWifi", "11111111-2222-4333-8444-666666666666");
+    const std::vector<std::string> before = storedProfiles();
+    NetworkItemElement other;
+    other.mName = "Guest WiFi";
+    struct Case {
+        const char* name;
+        bool throughTheList;  // Back or Start Over: no network selected in between
+    };
+    const Case cases[] = {{"back to the network list", true}, {"another network chosen", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeNetwork(env("NMTB_MOCK_SSID_OPEN"));
+        SsidData homeSsid = ssidOf("HomeWifi");
+        homeSsid.setIsHidden(SSID_HIDDEN_IGNORE);
+        ASSERT_TRUE(interfaces()->deleteConfigurationForSsid(homeSsid)) << log.dump();
+        ASSERT_EQ(configuration->commit(), 0) << log.dump();
+        SsidData elsewhere = ssidOf(env("NMTB_MOCK_SSID_EAP"));
+        elsewhere.setIsHidden(SSID_HIDDEN_IGNORE);
+        EXPECT_FALSE(interfaces()->connectToNetwork(elsewhere, 1, 5));
+
+        if (c.throughTheList) runtime.setSelectedNetworkItem(nullptr);
+        runtime.setSelectedNetworkItem(&other);
+        storeNetwork(env("NMTB_MOCK_SSID_PSK"));
+        ASSERT_EQ(configuration->commit(), 0) << log.dump();
+        const std::string own = configuration->getFinalConfigurationPath();
+        SsidData target = ssidOf(env("NMTB_MOCK_SSID_PSK"));
+        target.setIsHidden(SSID_HIDDEN_IGNORE);
+        ASSERT_TRUE(interfaces()->connectToNetwork(target, 1, 30)) << log.dump();
+        configuration->keepCommittedConfiguration();
+
+        std::vector<std::string> expected = before;
+        expected.push_back(own);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(storedProfiles(), expected);
+        EXPECT_TRUE(std::find(expected.begin(), expected.end(), home) != expected.end());
+        PeerCall profile(own, "org.freedesktop.NetworkManager.Settings.Connection");
+        EXPECT_TRUE(profile.call("Delete"));
+        runtime.setSelectedNetworkItem(&item);
     }
 }
 
