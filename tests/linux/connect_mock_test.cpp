@@ -64,13 +64,7 @@ protected:
         return added && added->getFromArrayIndex(0) != nullptr ? added->getFromArrayIndex(0)->getString() : "";
     }
     std::vector<std::string> storedProfiles() {
-        PeerCall settings("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
-        std::unique_ptr<Variant> reply = settings.call("ListConnections");
-        std::vector<std::string> paths;
-        Variant* list = reply ? reply->getFromArrayIndex(0) : nullptr;
-        for (unsigned int i = 0; list != nullptr && i < list->getArrayLength(); ++i) {
-            paths.push_back(list->getFromArrayIndex(i)->getString());
-        }
+        std::vector<std::string> paths = storedProfilePaths();
         std::sort(paths.begin(), paths.end());
         return paths;
     }
@@ -127,15 +121,8 @@ TEST_F(WifiConnect, ADeviceOnAnotherSsidNeverCountsAsConnected) {
 TEST_F(WifiConnect, AnotherActivationOnTheDeviceIsAFailedAttempt) {
     const std::string ssidText = env("NMTB_MOCK_SSID_PSK");
     // The user's earlier profile of the same network.
-    PeerCall settings("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
-    std::unique_ptr<Variant> users(array({
-        entry("connection", array({entry("id", var(str("Campus WiFi"))), entry("type", var(str("802-11-wireless"))),
-                                   entry("uuid", var(str("11111111-2222-4333-8444-555555555555")))})),
-        entry("802-11-wireless", array({entry("ssid", var(bytes(ssidText)))})),
-    }));
-    std::unique_ptr<Variant> added = settings.call("AddConnection", [&](DBusHelper& h) { return h.variantParameter(users.get()); });
-    ASSERT_TRUE(added && added->getFromArrayIndex(0) != nullptr);
-    const std::string usersPath = added->getFromArrayIndex(0)->getString();
+    const std::string usersPath = addUsersProfile("Campus WiFi", ssidText, "11111111-2222-4333-8444-555555555555");
+    ASSERT_FALSE(usersPath.empty());
 
     store(40012, "", ssidText);
     store(40025, "WPA2_PERSONAL", "");
