@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "config/networkitemelement.h"
+#include "config/profileelement.h"
 #include "config/settingelement.h"
 #include "dbus/networkmanagersettingsconnectionhelper.h"
 #include "dbus/networkmanagersettingshelper.h"
@@ -340,11 +341,11 @@ int OsConfiguration::executeOsSpecificPreConfigurationSteps()
 
 void OsConfiguration::replaceSsidOnceConnected(const SsidData& ssid)
 {
-    const std::string network = selectedNetworkName();
-    if (network != replacedSsidsOf) {
-        // Named by a network that was left: they were never this one's to replace.
+    const Selection selected = selection();
+    if (selected != replacedSsidsOf) {
+        // Named by a network or profile that was left: they were never this one's to replace.
         replacedSsids.clear();
-        replacedSsidsOf = network;
+        replacedSsidsOf = selected;
     }
     for (const SsidData& listed : replacedSsids) {
         if (listed.equals(ssid)) return;
@@ -352,10 +353,13 @@ void OsConfiguration::replaceSsidOnceConnected(const SsidData& ssid)
     replacedSsids.push_back(ssid);
 }
 
-std::string OsConfiguration::selectedNetworkName()
+OsConfiguration::Selection OsConfiguration::selection()
 {
+    Selection selected;
     const NetworkItemElement* item = mRuntime != nullptr ? mRuntime->getSelectedNetworkItem() : nullptr;
-    return item != nullptr ? item->mName : std::string();
+    if (item != nullptr) selected.network = item->mName;
+    if (mRuntime != nullptr) selected.profile = mRuntime->getSelectedProfile();
+    return selected;
 }
 
 OsConfiguration::PendingNetwork OsConfiguration::takeSelectedNetwork()
@@ -363,9 +367,9 @@ OsConfiguration::PendingNetwork OsConfiguration::takeSelectedNetwork()
     PendingNetwork network;
     network.profile = unconnected;
     unconnected = OwnProfile();
-    if (replacedSsidsOf == selectedNetworkName()) network.replacedSsids.swap(replacedSsids);
+    if (replacedSsidsOf == selection()) network.replacedSsids.swap(replacedSsids);
     replacedSsids.clear();
-    replacedSsidsOf.clear();
+    replacedSsidsOf = Selection();
     if (mRuntime != nullptr) {
         for (const std::string& file : {mRuntime->getUserCertInstallPath(), mRuntime->getUserPrivateKeyInstallPath()}) {
             if (!StringTools::stringIsEmpty(file)) network.enrolledFiles.push_back(file);

@@ -14,6 +14,7 @@ namespace nrv {
 
 class NetworkManagerConfiguration;
 class NetworkManagerConfiguration80211WirelessSecurity;
+class ProfileElement;
 class RuntimeData;
 class SettingElement;
 class SettingHandlerBase;
@@ -108,7 +109,14 @@ private:
     bool ownProfileCanBeUpdated();
     // The selected profile's SSID as the configuration names it, matching any hidden state.
     SsidData configuredSsid();
-    std::string selectedNetworkName();
+    // The network item (by name) and profile selected now: what is put off now belongs to them.
+    struct Selection {
+        std::string network;
+        const ProfileElement* profile = nullptr;
+        bool operator==(const Selection& other) const { return network == other.network && profile == other.profile; }
+        bool operator!=(const Selection& other) const { return !(*this == other); }
+    };
+    Selection selection();
 
     DBusEventListener eventListener;
     std::string finalConfigurationPath;
@@ -144,9 +152,9 @@ private:
     void removeUnconnectedProfile(const OwnProfile& profile, bool withFiles);
 
     OwnProfile unconnected;
-    // The SSIDs the network named replacedSsidsOf names as replaced by it.
+    // The SSIDs that the network and profile replacedSsidsOf name as replaced by them.
     std::vector<SsidData> replacedSsids;
-    std::string replacedSsidsOf;
+    Selection replacedSsidsOf;
     // The earlier networks of a chain, in their order: pending until the chain's last network
     // has connected.
     std::vector<PendingNetwork> chain;

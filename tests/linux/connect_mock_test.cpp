@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config/networkitemelement.h"
+#include "config/profileelement.h"
 #include "config/settingelement.h"
 #include "dbus/networkmanagerdevicehelper.h"
 #include "linux/osconfiguration.h"
@@ -165,20 +167,31 @@ TEST_F(WifiConnect, AnotherActivationOnTheDeviceIsAFailedAttempt) {
 }
 
 // Network A names the user's "HomeWifi" as replaced by it; A does not connect and the user leaves
-// it, through the network list or by choosing another network; B names nothing and connects.
-// "HomeWifi" was A's to replace: it stays, and of the run only B's profile is left.
+// it, through the network list, by choosing another network or another profile of A; B names
+// nothing and connects. "HomeWifi" was A's to replace: it stays, and of the run only B's profile
+// is left.
 TEST_F(WifiConnect, AnSsidNamedByANetworkLeftStays) {
     const std::string home = addUsersProfile("HomeWifi", "HomeWifi", "11111111-2222-4333-8444-666666666666");
     const std::vector<std::string> before = storedProfiles();
     NetworkItemElement other;
     other.mName = "Guest WiFi";
-    struct Case {
+    ProfileElement first;
+    ProfileElement second;
+    const struct {
         const char* name;
-        bool throughTheList;  // Back or Start Over: no network selected in between
+        std::function<void()> leave;
+    } cases[] = {
+        {"back to the network list",
+         [&] {
+             runtime.setSelectedNetworkItem(nullptr);
+             runtime.setSelectedNetworkItem(&other);
+         }},
+        {"another network chosen", [&] { runtime.setSelectedNetworkItem(&other); }},
+        {"another profile of the network", [&] { runtime.setSelectedProfile(&second); }},
     };
-    const Case cases[] = {{"back to the network list", true}, {"another network chosen", false}};
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        runtime.setSelectedProfile(&first);
         storeNetwork(env("NMTB_MOCK_SSID_OPEN"));
         SsidData homeSsid = ssidOf("HomeWifi");
         homeSsid.setIsHidden(SSID_HIDDEN_IGNORE);
@@ -188,8 +201,7 @@ TEST_F(WifiConnect, AnSsidNamedByANetworkLeftStays) {
         elsewhere.setIsHidden(SSID_HIDDEN_IGNORE);
         EXPECT_FALSE(interfaces()->connectToNetwork(elsewhere, 1, 5));
 
-        if (c.throughTheList) runtime.setSelectedNetworkItem(nullptr);
-        runtime.setSelectedNetworkItem(&other);
+        c.leave();
         storeNetwork(env("NMTB_MOCK_SSID_PSK"));
         ASSERT_EQ(configuration->commit(), 0) << log.dump();
         const std::string own = configuration->getFinalConfigurationPath();
@@ -207,6 +219,7 @@ TEST_F(WifiConnect, AnSsidNamedByANetworkLeftStays) {
         EXPECT_TRUE(profile.call("Delete"));
         runtime.setSelectedNetworkItem(&item);
     }
+    runtime.setSelectedProfile(nullptr);
 }
 
 }  // namespace
