@@ -698,7 +698,7 @@ bool LibNrvWorkerInterface::launchBrowser(QString url)
 int LibNrvWorkerInterface::executeBinary(QString exePath)
 {
     nrv::LibNrvWorker* library = workerOrLog("The worker object isn't bound while attempting to execute a program!");
-    return library != nullptr ? library->executeBinary(toUtf8String(exePath)) : 0;
+    return library != nullptr ? library->executeBinary(toUtf8String(exePath)) : -1;
 }
 
 bool LibNrvWorkerInterface::executeUserInterventionActivity(UiUserInterventionActivity* data)

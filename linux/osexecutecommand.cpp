@@ -110,6 +110,88 @@ int waitForChild(pid_t pid) {
     }
 }
 
+// Starts arguments[0] (looked up in PATH) in a session of its own through an intermediate child
+// that ends at once, so the program is never this process's child: nothing waits for it and it
+// is reaped by the system. Only async-signal-safe calls run between the forks and the exec. True
+// once the program runs; false with the reason in error when it could not be started.
+bool spawnDetached(const std::vector<std::string>& arguments, int& error) {
+    std::vector<std::string> copies(arguments);
+    std::vector<char*> argv;
+    for (std::string& argument : copies) {
+        argv.push_back(&argument[0]);
+    }
+    argv.push_back(nullptr);
+
+    // The program's start is reported through a pipe that the exec closes: an end of file
+    // without data means it runs, an errno value that it could not be started.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        error = errno;
+        return false;
+    }
+    const pid_t intermediate = fork();
+    if (intermediate < 0) {
+        error = errno;
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (intermediate == 0) {
+        close(report[0]);
+        // A session of its own: a signal to this program's group or terminal never reaches it.
+        setsid();
+        const pid_t program = fork();
+        if (program == 0) {
+            // Signals this process blocks or ignores (it may take them through a descriptor)
+            // are the program's to handle as it likes.
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            const int reset[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGCHLD};
+            for (int signalNumber : reset) {
+                signal(signalNumber, SIG_DFL);
+            }
+            const int devNull = open("/dev/null", O_RDONLY);
+            if (devNull >= 0) {
+                dup2(devNull, STDIN_FILENO);
+                if (devNull != STDIN_FILENO) {
+                    close(devNull);
+                }
+            }
+            // Nothing this process holds open (its lock, sockets, the log) goes with the program.
+            close_range(3U, ~0U, CLOSE_RANGE_CLOEXEC);
+            execvp(argv[0], argv.data());
+            const int failure = errno;
+            (void)!write(report[1], &failure, sizeof(failure));
+            _exit(127);
+        }
+        if (program < 0) {
+            const int failure = errno;
+            (void)!write(report[1], &failure, sizeof(failure));
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    int status = 0;
+    while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
+    }
+    int failure = 0;
+    ssize_t got = 0;
+    do {
+        got = read(report[0], &failure, sizeof(failure));
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof(failure))) {
+        error = failure;
+        return false;
+    }
+    if (got < 0) {
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
 struct FileCloser {
     void operator()(FILE* file) const { fclose(file); }
 };
@@ -293,29 +375,27 @@ std::string OsExecuteCommand::executeScript(std::string scriptPath, bool asAdmin
 }
 
 bool OsExecuteCommand::openBrowserForUrl(std::string url) {
-    return executeWithShell("xdg-open " + shellQuote(url));
+    return startDetached({"xdg-open", url});
 }
 
-int OsExecuteCommand::runProgramWithoutShell(const std::string& program) {
-    if (StringTools::stringIsEmpty(program)) {
-        log()->logError("Unable to run a program: no program was named!");
-        return -1;
+bool OsExecuteCommand::startDetached(const std::vector<std::string>& arguments) {
+    mLastReturnCode = -1;
+    if (arguments.empty() || StringTools::stringIsEmpty(arguments[0])) {
+        log()->logError("Unable to start a program: no program was named!");
+        return false;
     }
-    std::vector<char> name(program.begin(), program.end());
-    name.push_back('\0');
-    char* argv[] = {name.data(), nullptr};
+    const std::string& program = arguments[0];
+    if (StopRequest::raised()) {
+        log()->logWarning("Not starting '" + program + "', because the program is stopping.");
+        return false;
+    }
     int error = 0;
-    const pid_t pid = spawnInOwnGroup(argv, error);
-    if (pid < 0) {
-        log()->logError("Unable to run the program '" + program + "'.  (" + errnoText(error) + ")");
-        return -1;
+    if (!spawnDetached(arguments, error)) {
+        log()->logError("Unable to start the program '" + program + "'.  (" + errnoText(error) + ")");
+        return false;
     }
-    const int status = waitForChild(pid);
-    if (status < 0) {
-        log()->logError("Unable to wait for the program '" + program + "' to end.");
-        return -1;
-    }
-    return exitCodeOf(status);
+    log()->logDebug("Started '" + program + "' on its own.");
+    return true;
 }
 
 bool OsExecuteCommand::executeBinaryNoWait(std::string programPath, bool /*asAdmin*/) {

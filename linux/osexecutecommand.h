@@ -1,14 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace nrv {
 
 class RuntimeData;
 
 // Runs other programs: a command line through /bin/sh with its standard output, standard
-// error and exit status kept, temporary scripts, background starts, process look-up by name,
-// stopping the user's own processes by name, and xdg-open.
+// error and exit status kept, temporary scripts, background and detached starts, process look-up
+// by name, stopping the user's own processes by name, and xdg-open.
 class OsExecuteCommand {
 public:
     explicit OsExecuteCommand(RuntimeData* runtimeData);
@@ -19,14 +20,19 @@ public:
     // The captured standard output; "" when the shell cannot be started.
     std::string executeBinary(std::string commandLine, bool asAdmin);
     std::string executeScript(std::string scriptPath, bool asAdmin);
+    // Starts xdg-open with the URL as its one argument, detached (see startDetached): xdg-open may
+    // run the browser itself and last as long as it does.
     bool openBrowserForUrl(std::string url);
     bool executeBinaryNoWait(std::string programPath, bool asAdmin);
     // Path of a new private script file (0700) holding the text; "" on failure.
     std::string createExecutableScript(std::string scriptText);
     bool deleteExecutableScript(std::string scriptPath);
-    // Runs the program with no argument and no shell (a path, or a name looked up in PATH) and
-    // waits: its exit status, 128 + the signal that ended it, or -1 when it could not be started.
-    int runProgramWithoutShell(const std::string& program);
+    // Starts arguments[0] (a path, or a name looked up in PATH) with the other arguments, without
+    // a shell, in a session of its own, and returns as soon as it runs: true then, false when it
+    // could not be started. Nothing waits for it and nothing is left to reap: a short-lived
+    // intermediate process starts it, so the program outlives this one if it must (a browser).
+    // Nothing is started while a stop is requested.
+    bool startDetached(const std::vector<std::string>& arguments);
     bool isProcessRunning(std::string processName);
     // True while one of the calling user's own processes of that command name is alive (this
     // process aside; one that has ended and only waits to be reaped does not count).

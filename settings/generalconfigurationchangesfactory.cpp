@@ -153,6 +153,13 @@ void GeneralConfigurationChangesFactory::processSettingElement(SettingElement* s
     case Shown::Plain:
         break;
     case Shown::QuotedName: {
+        // Without a "when repaired" text the configuration names no certificate to show; nothing
+        // failed, and the list is built at every phase entry.
+        if (StringTools::stringIsEmpty(setting->mWhenRepairedText)) {
+            Logger::getInstance()->logDebug("Setting '" + StringTools::stringFromUlong(id) +
+                                            "' names no certificate to show among the changes.");
+            return;
+        }
         std::string name = getCertificateNameFromRepairedText(setting->mWhenRepairedText);
         if (StringTools::stringIsEmpty(name)) {
             Logger::getInstance()->logWarning("Unable to get a certificate name while showing changes!");

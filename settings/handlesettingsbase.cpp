@@ -33,7 +33,7 @@ SettingHandlerBase* HandleSettingsBase::findSettingHandlerInCache(SettingElement
         return nullptr;
     }
     for (SettingHandlerBase* handler : mHandlers) {
-        if (handler->getSettingId() == setting->mId) {
+        if (handler->getSetting() == setting) {
             return handler;
         }
     }
@@ -67,7 +67,7 @@ void HandleSettingsBase::clearSettingHandler(SettingElement* setting) {
     }
     std::vector<SettingHandlerBase*> kept;
     for (SettingHandlerBase* handler : mHandlers) {
-        if (handler->getSettingId() == setting->mId) {
+        if (handler->getSetting() == setting) {
             delete handler;
         } else {
             kept.push_back(handler);

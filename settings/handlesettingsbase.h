@@ -12,10 +12,12 @@ class SettingElement;
 class UserInterventionActivity;
 class UserInterventionData;
 
-// Maps a setting to the handler for its id and forwards the questions to it. A handler is made on
-// the first question for its id and stays cached (owned here) until its check answers anything but
-// NEEDS_FIX, SKIP or INVALID, until its fix answers FIXED, or until the dispatcher goes away, so
-// that the user's answer, the next check and the next fix reach the same object.
+// Maps a setting to the handler for its id and forwards the questions to it. A handler serves one
+// setting element of the profile (a profile may hold two settings of one id, such as two programs
+// that must not run): it is made on the first question for that element and stays cached (owned
+// here) until its check answers anything but NEEDS_FIX, SKIP or INVALID, until its fix answers
+// FIXED, or until the dispatcher goes away, so that the user's answer, the next check and the next
+// fix reach the same object.
 class HandleSettingsBase {
 public:
     explicit HandleSettingsBase(RuntimeData* runtime);

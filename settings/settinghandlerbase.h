@@ -37,6 +37,8 @@ public:
     virtual bool handleUserInterventionActivity(UserInterventionActivity* activity);
 
     unsigned long getSettingId() const;
+    // The element of the profile this handler serves; a profile may hold several of one id.
+    const SettingElement* getSetting() const { return mSetting; }
     void overrideSettingId(unsigned long id);
 
     // True when every value field selected by the VALIDATE_* bits is present (not blank).

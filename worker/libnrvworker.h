@@ -169,10 +169,11 @@ public:
     // Actions. The support file's outcome reaches the user interface only through the callbacks.
     void generateSupportFile(std::string directory);
     // Opens the URL in the desktop's browser; the URL is one argument, never shell text. Neither
-    // this nor executeBinary touches the session, so neither waits for a step.
+    // this nor executeBinary touches the session, so neither waits for a step, and neither waits
+    // for what it starts: the window that calls them must stay responsive while a browser runs.
     bool launchBrowser(std::string url);
-    // Runs a program (a help link's target from the configuration) as one argument, without a
-    // shell; its exit status, or -1 when it could not be run.
+    // Starts a program (a help link's target from the configuration) as one argument, without a
+    // shell, and does not wait for it: 0 once it runs, -1 when it could not be started.
     int executeBinary(std::string program);
     // On true the caller owns the new buffer and frees it with free().
     bool downloadData(std::string url, bool checkCertificate, char** buffer, unsigned int* length);

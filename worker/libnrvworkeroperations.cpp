@@ -476,7 +476,7 @@ bool LibNrvWorker::launchBrowser(std::string url)
 int LibNrvWorker::executeBinary(std::string program)
 {
     OsExecuteCommand command(&runtimeData);
-    return command.runProgramWithoutShell(program);
+    return command.startDetached({program}) ? 0 : -1;
 }
 
 bool LibNrvWorker::downloadData(std::string url, bool checkCertificate, char** buffer, unsigned int* length)

@@ -1,14 +1,18 @@
 // A step that hangs on a configuration server which takes the connection and never answers,
 // with the real bridge and worker: what the screens call on the GUI thread answers at once, the
-// debug-log switch is in force at once, and closing stops the worker within two seconds,
-// without killing its thread.
+// debug-log switch is in force at once, a help link's browser is never waited for, and closing
+// stops the worker within two seconds, without killing its thread.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <chrono>
 #include <functional>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "app/libnrvworkerinterface.h"
 #include "tests/app/apptesthelpers.h"
@@ -79,6 +83,42 @@ private slots:
         bridge->setDebugLogging(true);
         QVERIFY(bridge->getExistingLogLines().join(QLatin1Char('\n')).contains(switched));
         QVERIFY(bridge->stepRunning());
+    }
+
+    // A help link whose browser runs for 20 s (xdg-open without a desktop runs $BROWSER and waits
+    // for it), or whose program does, while a step runs: the screen's call returns at once, so the
+    // close that follows is not held up by either.
+    void helpLinksNeverHoldTheWindow()
+    {
+        const QString browser = dir.filePath(QStringLiteral("browser.sh"));
+        QFile script(browser);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        const QString pids = dir.filePath(QStringLiteral("pids"));
+        script.write("#!/bin/sh\necho $$ >> '" + pids.toUtf8() + "'\nexec sleep 20\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", "/usr/local/bin:/usr/bin:/bin");
+        for (const char* desktop : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"}) {
+            qunsetenv(desktop);
+        }
+        qputenv("BROWSER", browser.toUtf8());
+
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(bridge->launchBrowser(QStringLiteral("https://help.example.test/reset")));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        timer.restart();
+        QCOMPARE(bridge->executeBinary(browser), 0);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(bridge->stepRunning());
+
+        // Both run, each in a session of its own, which the test ends.
+        QTRY_COMPARE_WITH_TIMEOUT(apptest::readFile(pids).count(QLatin1Char('\n')), 2, 10000);
+        for (const QString& line : apptest::readFile(pids).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const pid_t session = getsid(static_cast<pid_t>(line.toInt()));
+            QVERIFY(session > 0 && session != getsid(0));
+            kill(-session, SIGKILL);
+        }
     }
 
     void closingStopsTheStepPromptly()

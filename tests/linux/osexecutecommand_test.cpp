@@ -130,12 +130,17 @@ TEST_F(CommandTest, BrowserGetsTheUrlAsOneArgument) {
     const std::string url = "http://example.test/a b?x='1';touch TOUCHED&y=$(touch TOUCHED)";
     OsExecuteCommand command(nullptr);
     EXPECT_TRUE(command.openBrowserForUrl(url));
-    EXPECT_EQ(command.getLastReturnCode(), 0);
-    EXPECT_EQ(readFile(stubLog), "xdg-open 1\n" + url + "\n");
+    // Started, not waited for: the browser's own end is not known here.
+    EXPECT_EQ(command.getLastReturnCode(), -1);
+    EXPECT_EQ(nrvtest::awaitLines(stubLog), "xdg-open 1\n" + url + "\n");
 
+    // Whether it started is what counts: a browser that fails later is the desktop's to report.
     setenv("NRV_STUB_EXIT", "4", 1);
-    EXPECT_TRUE(command.openBrowserForUrl("http://example.test/"));  // the shell ran; xdg-open failed
-    EXPECT_EQ(command.getLastReturnCode(), 4);
+    EXPECT_TRUE(command.openBrowserForUrl("http://example.test/"));
+    setenv("PATH", dir.c_str(), 1);
+    EXPECT_FALSE(command.openBrowserForUrl("http://example.test/"));
+    EXPECT_FALSE(command.startDetached({dir + "/missing-program"}));
+    EXPECT_FALSE(command.startDetached({}));
 }
 
 TEST_F(CommandTest, AShellEndedByASignalFails) {
@@ -176,7 +181,7 @@ TEST_F(CommandTest, AStopRequestEndsARunningCommand) {
     closer.join();
     EXPECT_LT(elapsed, std::chrono::seconds(2));
     EXPECT_EQ(command.getLastReturnCode(), -1);
-    EXPECT_EQ(command.runProgramWithoutShell("true"), -1);  // still stopping
+    EXPECT_FALSE(command.startDetached({"true"}));  // still stopping
     nrv::StopRequest::clear();
     EXPECT_EQ(command.executeBinary("echo again", false), "again\n");
     EXPECT_FALSE(pathExists(marker));

@@ -180,6 +180,16 @@ TEST_F(ChangeListTest, NoProfileOrNoSectionsGiveAnEmptyList)
     EXPECT_TRUE(build().empty());
 }
 
+// A certificate setting without a "when repaired" text names nothing to show: it is left out
+// without a line, as the list is built at every phase entry and a help desk reads errors as faults.
+TEST_F(ChangeListTest, ACertificateWithoutRepairedTextIsLeftOutQuietly)
+{
+    selectProfileWith("<section id=\"0\">" + settingXml(61301, "", "", "") + settingXml(61308, "", "", "  ") + "</section>");
+    EXPECT_TRUE(build().empty());
+    EXPECT_FALSE(logged("getCertificateNameFromRepairedText() was empty"));
+    EXPECT_FALSE(logged("Unable to get a certificate name while showing changes!"));
+}
+
 TEST_F(ChangeListTest, CertificateNameBetweenTheFirstTwoApostrophes)
 {
     nrv::GeneralConfigurationChangesFactory changes(&session);

@@ -18,6 +18,7 @@
 
 #include "config/networkelement.h"
 #include "config/settingelement.h"
+#include "settings/handlecommonsettings.h"
 #include "settings/processstatesetting.h"
 #include "tests/support/scratchdir.h"
 #include "util/sleeper.h"
@@ -294,6 +295,36 @@ TEST_F(ProcessStateTest, AProgramThatIgnoresTheStopIsNotFixedAfterABoundedWait)
     EXPECT_EQ(instant.slept, std::chrono::seconds(nrv::ProcessStateSetting::kStopWaitSeconds));
     EXPECT_TRUE(alive(deaf));
     EXPECT_EQ(handler.settingNeedsToBeFixed(), nrv::SETTING_RESULT_NEEDS_FIX);
+}
+
+// Two settings of one id in a profile are two settings: each is checked and fixed by a handler of
+// its own, also when the first one's program would not stop and its handler stays for the user.
+TEST_F(ProcessStateTest, TwoMustNotRunSettingsEachStopTheirOwnProgram)
+{
+    const std::string deafName = "nrvdeaf" + unique;
+    const pid_t deaf = start(deafName, OnTerm::Ignore);
+    const std::string slowName = "nrvslow" + unique;
+    const pid_t slow = start(slowName, OnTerm::ExitLater);
+    nrv::SettingElement first = setting("0", deafName);
+    nrv::SettingElement second = setting("0", slowName);
+    nrv::HandleCommonSettings dispatcher(&session);
+    {
+        CountingSleeper instant(false);
+        EXPECT_EQ(dispatcher.settingNeedsToBeFixed(&first, false), nrv::SETTING_RESULT_NEEDS_FIX);
+        EXPECT_EQ(dispatcher.fixSetting(&first, false), nrv::SETTING_RESULT_NOT_FIXED);
+    }
+    {
+        CountingSleeper realTime(true);
+        EXPECT_EQ(dispatcher.settingNeedsToBeFixed(&second, false), nrv::SETTING_RESULT_NEEDS_FIX);
+        EXPECT_EQ(dispatcher.fixSetting(&second, false), nrv::SETTING_RESULT_FIXED);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(slow, &status, WNOHANG), slow);
+    EXPECT_TRUE(alive(deaf));
+    // The first setting's handler is still the one waiting for the user; the fixed one is gone.
+    EXPECT_EQ(dispatcher.cachedHandlerCount(), 1u);
+    EXPECT_NE(dispatcher.findSettingHandlerInCache(&first), nullptr);
+    EXPECT_EQ(dispatcher.findSettingHandlerInCache(&second), nullptr);
 }
 
 TEST_F(ProcessStateTest, AnotherUsersProgramIsNeitherCountedNorStopped)

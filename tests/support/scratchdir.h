@@ -85,6 +85,21 @@ inline std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The file once a program started without waiting has written it: its bytes as soon as they end
+// in a line feed, or what it holds after ten seconds.
+inline std::string awaitLines(const std::string& path)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        text = readFile(path);
+        if (!text.empty() && text.back() == '\n') {
+            break;
+        }
+        usleep(10 * 1000);
+    }
+    return text;
+}
+
 inline bool pathExists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -199,7 +202,7 @@ TEST_F(WorkerOperations, ABrowserUrlIsOneArgumentAndRunsNothing)
     setenv("NRV_STUB_LOG", stubLog.c_str(), 1);
     std::string url = "https://example.test/a b?x=\"q\"&y='; touch " + marker + "; '";
     EXPECT_TRUE(worker->launchBrowser(url));
-    EXPECT_EQ(readAll(stubLog), "xdg-open 1\n" + url + "\n");
+    EXPECT_EQ(nrvtest::awaitLines(stubLog), "xdg-open 1\n" + url + "\n");
     struct stat info;
     EXPECT_NE(stat(marker.c_str(), &info), 0);
 }
@@ -209,8 +212,8 @@ TEST_F(WorkerOperations, HelpProgramsRunWithoutAShell)
     std::string marker = scratch.file("ran");
     std::string program = scratch.write("help.sh", "#!/bin/sh\necho ran > '" + marker + "'\nexit 7\n");
     chmod(program.c_str(), 0700);
-    EXPECT_EQ(worker->executeBinary(program), 7);
-    EXPECT_EQ(readAll(marker), "ran\n");
+    EXPECT_EQ(worker->executeBinary(program), 0);
+    EXPECT_EQ(nrvtest::awaitLines(marker), "ran\n");
 
     // Text that a shell would split into two commands names one program that does not exist.
     std::string injected = scratch.file("touched");
@@ -218,6 +221,53 @@ TEST_F(WorkerOperations, HelpProgramsRunWithoutAShell)
     struct stat info;
     EXPECT_NE(stat(injected.c_str(), &info), 0);
     EXPECT_EQ(worker->executeBinary(scratch.file("absent")), -1);
+}
+
+// A help link's browser or program may run for as long as the user keeps it open: the window that
+// asked for it goes on at once, and the program runs in a session of its own, out of reach of a
+// signal to the wizard's group or terminal. xdg-open without a desktop runs $BROWSER itself and
+// waits for it.
+TEST_F(WorkerOperations, HelpLinksNeverWaitForWhatTheyStart)
+{
+    setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
+    for (const char* desktop : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID"}) {
+        unsetenv(desktop);
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    const std::string marker = scratch.file("running");
+    const std::string longRunning =
+        scratch.write("browser.sh", "#!/bin/sh\necho \"$$ $*\" > '" + marker + "'\nexec sleep 20\n");
+    chmod(longRunning.c_str(), 0700);
+    setenv("BROWSER", longRunning.c_str(), 1);
+
+    const std::string url = "https://help.example.test/reset?user=a b";
+    const struct {
+        const char* name;
+        std::function<bool()> start;
+        std::string arguments;
+    } cases[] = {
+        {"browser", [&] { return worker->launchBrowser(url); }, url},
+        {"program", [&] { return worker->executeBinary(longRunning) == 0; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(marker.c_str());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(c.start());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+        const std::string line = nrvtest::awaitLines(marker);
+        ASSERT_FALSE(line.empty());
+        const pid_t running = static_cast<pid_t>(std::stol(line));
+        EXPECT_EQ(line.substr(line.find(' ') + 1), c.arguments + "\n");
+        const pid_t session = getsid(running);
+        EXPECT_GT(session, 0);
+        EXPECT_NE(session, getsid(0));
+        if (session > 0 && session != getsid(0)) {
+            kill(-session, SIGKILL);
+        }
+    }
 }
 
 // The user interface calls these on its own thread: while a step holds the library access

@@ -204,7 +204,7 @@ TEST_F(PostConnectTest, TheFinalUrlIsOpenedAsOneArgument)
     setenv("PATH", oldPath.c_str(), 1);
     unsetenv("NRV_STUB_LOG");
     EXPECT_EQ(callbacks.statuses, (std::vector<int>{700, 705, 706}));
-    EXPECT_EQ(nrvtest::readFile(stubLog), "xdg-open 1\nhttps://portal.example.test/a b;c'd\n");
+    EXPECT_EQ(nrvtest::awaitLines(stubLog), "xdg-open 1\nhttps://portal.example.test/a b;c'd\n");
 }
 
 TEST_F(PostConnectTest, AChainMovesOnToTheNextNetworkWithNothingOfTheFirstLeft)

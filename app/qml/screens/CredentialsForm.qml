@@ -222,6 +222,9 @@ Rectangle {
             FlatButton {
                 id: next_Id
                 buttonText: qsTr("Next")
+                // A second press while the first one's step runs would reach a worker that has
+                // moved on, and read as a refused user name.
+                enabled: !LibNrvWorkerApi.stepRunning
                 onClicked: credentialsForm_Id.submitCredentials(username_Id.text, password_Id.text)
                 Keys.onTabPressed: FocusChain.next(this, credentialsForm_Id.focusChain(), credentialsForm_Id.menuButton)
                 Keys.onBacktabPressed: FocusChain.previous(this, credentialsForm_Id.focusChain(), credentialsForm_Id.menuButton)

@@ -183,6 +183,9 @@ Rectangle {
                         height: width
                         color: "transparent"
                         visible: !rowIsRequired
+                        // Skipping changes the list the running step works on: never while a step runs.
+                        enabled: !LibNrvWorkerApi.stepRunning
+                        opacity: enabled ? 1.0 : 0.5
                         Text {
                             anchors.centerIn: parent
                             text: "x"

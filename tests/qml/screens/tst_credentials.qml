@@ -77,6 +77,27 @@ Item {
             compare(screen.passwordField.echoMode, TextInput.Password);
         }
 
+        // A double press of Next: the first runs the step; the second, while it runs, reaches
+        // nothing and shows no false refusal of the user name.
+        function test_nextIsNotOfferedWhileAStepRuns() {
+            var screen = form({});
+            screen.usernameField.text = "jdoe";
+            screen.passwordField.text = "s3cret";
+            verify(screen.nextButton.enabled);
+            mouseClick(screen.nextButton);
+            compare(LibNrvWorkerApi.callsStartingWith("setCredentials").length, 1);
+            LibNrvWorkerApi.stepRunning = true;
+            LibNrvWorkerApi.credentialsAccepted = false;
+            verify(!screen.nextButton.enabled);
+            mouseClick(screen.nextButton);
+            screen.submitCredentials("jdoe", "s3cret");
+            compare(LibNrvWorkerApi.callsStartingWith("setCredentials").length, 1);
+            compare(LibNrvWorkerApi.callsStartingWith("execute").length, 1);
+            compare(screen.errorText.text, "");
+            LibNrvWorkerApi.stepRunning = false;
+            verify(screen.nextButton.enabled);
+        }
+
         function test_leavingTheNameFieldDecoratesIt() {
             var screen = form({});
             LibNrvWorkerApi.decoratedSuffix = "@example.edu";
@@ -89,6 +110,19 @@ Item {
             screen.usernameField.text = "kim";
             screen.passwordField.forceActiveFocus();
             compare(screen.usernameField.text, "kim", "an empty answer leaves the field alone");
+        }
+
+        // Next moves the focus on while its step runs: the worker is busy then and would refuse
+        // (two lines in every run's log), and the step decorates the name itself.
+        function test_theNameIsNotDecoratedWhileAStepRuns() {
+            var screen = form({});
+            LibNrvWorkerApi.decoratedSuffix = "@example.edu";
+            screen.usernameField.forceActiveFocus();
+            screen.usernameField.text = "jdoe";
+            LibNrvWorkerApi.stepRunning = true;
+            screen.passwordField.forceActiveFocus();
+            compare(LibNrvWorkerApi.callsStartingWith("getDecoratedUsername").length, 0);
+            compare(screen.usernameField.text, "jdoe");
         }
 
         function test_forgotPasswordOpensTheBrowser() {

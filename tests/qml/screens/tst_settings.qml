@@ -50,6 +50,26 @@ Item {
             verify(buttonsOf(screen, 1, "skipButton").visible);
         }
 
+        // Skipping while a step runs would be refused by the worker and read as an internal error.
+        function test_skipIsNotOfferedWhileAStepRuns() {
+            var screen = fixScreen([row(80028, false, false), row(80004, false, false)]);
+            var skip = buttonsOf(screen, 0, "skipButton");
+            // Clicks land where the row ends up once it has grown in.
+            var rowItem = screen.settingsList.listView.itemAtIndex(0);
+            tryVerify(function() { return rowItem.scale === 1 && rowItem.opacity === 1; });
+            LibNrvWorkerApi.stepRunning = true;
+            verify(!skip.enabled);
+            mouseClick(skip);
+            screen.settingSkipButtonClicked(0);
+            compare(LibNrvWorkerApi.callsStartingWith("skipOptionalSetting").length, 0);
+            compare(screen.settingsModel.count, 2);
+            compare(top().objectName, "FixSettings");
+            LibNrvWorkerApi.stepRunning = false;
+            verify(skip.enabled);
+            mouseClick(skip);
+            compare(LibNrvWorkerApi.callsStartingWith("skipOptionalSetting").length, 1);
+        }
+
         function test_nothingAutoFixableHidesFix() {
             var screen = fixScreen([row(80020, true, false)]);
             verify(!screen.fixButton.visible);

@@ -154,6 +154,10 @@ Item {
             main.state = "showSideBar";
             shoot("26-side-menu-step-running");
             main.state = "hideSideBar";
+            status(400); status(500); status(501);
+            settle();
+            LibNrvWorkerApi.signalToFixRefreshed();
+            shoot("28-fix-settings-step-running");
             LibNrvWorkerApi.stepRunning = false;
             LibNrvWorkerApi.signalStatusUpdateLong(4176, "Enrolment refused: <b>your account</b> may not enrol " +
                                                    "more devices. <img src=\"http://192.0.2.1/x.png\"> Call 0100 200 300.");

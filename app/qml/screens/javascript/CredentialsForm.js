@@ -34,9 +34,10 @@ function init() {
 }
 
 // The worker rewrites the name by the configuration's rules; an empty answer means it could
-// not, and has logged why. An empty field has nothing to rewrite.
+// not, and has logged why. An empty field has nothing to rewrite. While a step runs (Next moves
+// the focus on) the worker is busy, and the step rewrites the name itself.
 function usernameEditingFinished() {
-    if (Utils.isEmpty(username_Id.text))
+    if (Utils.isEmpty(username_Id.text) || LibNrvWorkerApi.stepRunning)
         return;
     var decorated = LibNrvWorkerApi.getDecoratedUsername(username_Id.text);
     if (!Utils.isEmpty(decorated))
@@ -44,6 +45,10 @@ function usernameEditingFinished() {
 }
 
 function submitCredentials(username, password) {
+    if (LibNrvWorkerApi.stepRunning) {
+        Logger.logDebug("The credentials are not submitted again while a step runs.");
+        return;
+    }
     if (Utils.isEmpty(username) || Utils.isEmpty(password)) {
         Logger.logWarning("Either the user name, or password was empty when the 'next' button was clicked on the credentials screen!");
         error_Id.text = qsTr("Both the user name and password fields must be populated.");

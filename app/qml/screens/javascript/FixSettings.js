@@ -91,6 +91,10 @@ function slotStatusUpdate(status) {
 }
 
 function settingSkipButtonClicked(index) {
+    if (LibNrvWorkerApi.stepRunning) {
+        Logger.logDebug("A setting cannot be skipped while a step runs.");
+        return;
+    }
     settingsList_Id.currentIndex = index;
     var id = index >= 0 && index < settingsModel_Id.count ? settingsModel_Id.get(index).rowSettingId : undefined;
     if (Utils.isEmpty(id)) {
@@ -152,8 +156,8 @@ function settingHelpButtonClicked(index) {
         var command = helpCommandFor(target);
         if (command === "")
             return;
-        var result = LibNrvWorkerApi.executeBinary(command);
-        Logger.logInfo("Execution of the help link returned result code " + result + ".");
+        if (LibNrvWorkerApi.executeBinary(command) !== 0)
+            Logger.logError("Unable to start the program of the help link!");
         return;
     }
     toastManager_Id.show(qsTr(link), 5000);
