@@ -52,22 +52,64 @@ std::vector<OwnedFile> ownedFiles(const NetworkManagerConfiguration8021X& dot1x)
     };
 }
 
-// Every file reference of an 802-1x group: the ones above and the phase-2 ones, which the
-// program never writes but another profile may share.
-std::vector<std::string> namedFiles(const NetworkManagerConfiguration8021X& dot1x) {
-    std::vector<std::string> references;
-    for (const OwnedFile& file : ownedFiles(dot1x)) references.push_back(file.reference);
-    references.push_back(dot1x.getPhase2PrivateKeyPath());
-    references.push_back(dot1x.getPhase2ClientCertPath());
-    references.push_back(dot1x.getPhase2CaCertPath());
-    return references;
-}
-
 // One spelling for one file, so that "a//b", "a/./b" and a link to b all name b.
 std::string comparablePath(const std::string& path) {
     OsFileSystemUtils files;
     const std::string resolved = files.getAbsolutePath(path);
     return resolved.empty() ? path : resolved;
+}
+
+// Every text a stored profile's settings hold, whatever the group or key: strings (a CA directory,
+// a VPN's data), and byte arrays read up to their first NUL, as NetworkManager stores a
+// certificate as "file://" + path + NUL. Keys name settings and are passed over.
+void collectTexts(const Variant* node, std::vector<std::string>& texts) {
+    if (node == nullptr) return;
+    if (node->isString()) {
+        texts.push_back(node->getString());
+    } else if (node->isVariant()) {
+        collectTexts(node->getVariant(), texts);
+    } else if (node->isStringKeyedDictionary()) {
+        collectTexts(node->getDictionary(), texts);
+    } else if (node->isArray()) {
+        const Variant* first = node->getFromArrayIndex(0);
+        if (first != nullptr && first->isByte()) {
+            std::string text;
+            for (unsigned int i = 0; i < node->getArrayLength(); ++i) {
+                const Variant* byte = node->getFromArrayIndex(i);
+                if (byte == nullptr || !byte->isByte() || byte->getByte() == 0) break;
+                text += static_cast<char>(byte->getByte());
+            }
+            texts.push_back(text);
+            return;
+        }
+        for (unsigned int i = 0; i < node->getArrayLength(); ++i) collectTexts(node->getFromArrayIndex(i), texts);
+    } else if (node->isStruct()) {
+        for (unsigned int i = 0; i < node->getStructLength(); ++i) collectTexts(node->getFromStructIndex(i), texts);
+    }
+}
+
+// The value of the entry key in an a{s...} dictionary; null when there is none.
+const Variant* entryValue(const Variant* dictionary, const char* key) {
+    for (unsigned int i = 0; dictionary != nullptr && i < dictionary->getArrayLength(); ++i) {
+        const Variant* entry = dictionary->getFromArrayIndex(i);
+        if (entry != nullptr && entry->isStringKeyedDictionary() && entry->getString() == key) {
+            return entry->getDictionary();
+        }
+    }
+    return nullptr;
+}
+
+std::string storedUuid(const Variant* settings) {
+    const Variant* uuid = entryValue(entryValue(settings, "connection"), "uuid");
+    if (uuid != nullptr && uuid->isVariant()) uuid = uuid->getVariant();
+    return uuid != nullptr && uuid->isString() ? uuid->getString() : std::string();
+}
+
+// Whether the files other profiles name hold the file: by its own path, or by the directory it
+// lies in, as a CA directory names every certificate in it.
+bool isNamed(const std::set<std::string>& named, const std::string& path) {
+    const std::string file = comparablePath(path);
+    return named.count(file) != 0 || named.count(comparablePath(StringTools::getPathWithoutFilename(file))) != 0;
 }
 
 // Whether NetworkManager could bring a stored profile up on the wired port with this interface
@@ -218,7 +260,7 @@ bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(NetworkMa
     }
     for (const OwnedFile& file : ownedFiles(*dot1x)) {
         std::string path;
-        if (getPathFromBlobString(file.reference, path) && inUse.count(comparablePath(path)) != 0) {
+        if (getPathFromBlobString(file.reference, path) && isNamed(inUse, path)) {
             log()->logDebug("Keeping the file at : " + path + "  Another stored connection still uses it.");
             continue;
         }
@@ -226,6 +268,23 @@ bool NetworkManagerUtils::deleteConfigurationRelatedFilesForConnection(NetworkMa
             log()->logError(file.failure);
             return false;
         }
+    }
+    return true;
+}
+
+bool NetworkManagerUtils::deleteFilesNoProfileNames(const std::vector<std::string>& paths) {
+    std::set<std::string> inUse;
+    if (!filesNamedByOtherProfiles(std::string(), inUse)) {
+        log()->logWarning("Keeping the enrolled certificate and key files.  Not every stored connection could be read "
+                          "to tell whether one uses them.");
+        return false;
+    }
+    for (const std::string& path : paths) {
+        if (isNamed(inUse, path)) {
+            log()->logDebug("Keeping the file at : " + path + "  A stored connection uses it.");
+            continue;
+        }
+        deleteBlobFile("file://" + path);
     }
     return true;
 }
@@ -238,16 +297,20 @@ bool NetworkManagerUtils::filesNamedByOtherProfiles(const std::string& uuid, std
     }
     NetworkManagerSettingsConnectionHelper profiles(runtimeData, "");
     for (const std::string& path : paths) {
-        std::unique_ptr<NetworkManagerConfiguration> configuration(readProfile(profiles, path));
-        if (!configuration) return false;
-        const NetworkManagerConfigurationConnection* connection = configuration->getConnection();
+        // Read as NetworkManager stores it, not through the 802-1x group alone: a profile may name
+        // a file under any key of any group.
+        profiles.setConnectionPath(path);
+        Variant* raw = nullptr;
+        if (!profiles.getSettings(&raw)) return false;
+        std::unique_ptr<Variant> settings(raw);
         // Without a uuid every stored profile counts, the one whose files these are too.
-        if (!uuid.empty() && connection != nullptr && connection->getUuid() == uuid) continue;
-        const NetworkManagerConfiguration8021X* dot1x = configuration->get8021X();
-        if (dot1x == nullptr) continue;
-        for (const std::string& reference : namedFiles(*dot1x)) {
-            std::string file;
-            if (getPathFromBlobString(reference, file)) files.insert(comparablePath(file));
+        if (!uuid.empty() && storedUuid(settings.get()) == uuid) continue;
+        std::vector<std::string> texts;
+        collectTexts(settings.get(), texts);
+        for (std::string text : texts) {
+            getPathFromBlobString(text, text);
+            text = StringTools::stripBeginningEndingSpaces(text);
+            if (!text.empty() && text[0] == '/') files.insert(comparablePath(text));
         }
     }
     return true;

@@ -39,9 +39,12 @@ public:
     bool getSsidInfoFromConnectionPath(std::string path, SsidData& ssid, bool logAsError);
 
     // Deletes the program's own certificate and key files the profile names, except those another
-    // stored profile (any other uuid) still names in any of its certificate or key keys.
+    // stored profile (any other uuid) still names anywhere in its settings.
     bool deleteConfigurationRelatedFilesForConnection(NetworkManagerConfiguration* configuration);
     bool deleteConfigurationRelatedFilesForConnection(std::string path);
+    // Deletes those of the program's own certificate and key files that no stored profile names
+    // anywhere; false, keeping them all, when a stored profile could not be read.
+    bool deleteFilesNoProfileNames(const std::vector<std::string>& paths);
 
     void dumpVisibleSsids();
     bool configurationPathIsValid(std::string path);
@@ -86,8 +89,8 @@ private:
     bool collectByName(const std::string& name, const std::function<void()>& clearOutput,
                        const std::function<bool(const std::string&, NetworkManagerConfiguration*)>& take);
     std::string selectedInterfaceName();
-    // The files named by every stored profile whose uuid is not uuid, each in one spelling; false
-    // when a profile could not be read (it might name any of them).
+    // The absolute paths named anywhere in the settings of every stored profile whose uuid is not
+    // uuid, each in one spelling; false when a profile could not be read (it might name any file).
     bool filesNamedByOtherProfiles(const std::string& uuid, std::set<std::string>& files);
 
     RuntimeData* runtimeData;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "config/networkitemelement.h"
+#include "config/profileelement.h"
 #include "config/settingelement.h"
 #include "dbus/networkmanagersettingsconnectionhelper.h"
 #include "dbus/networkmanagersettingshelper.h"
@@ -343,45 +344,89 @@ int OsConfiguration::executeOsSpecificPreConfigurationSteps()
 
 void OsConfiguration::replaceSsidOnceConnected(const SsidData& ssid)
 {
+    const Selection selected = selection();
+    if (selected != replacedSsidsOf) {
+        // Named by a network or profile that was left: they were never this one's to replace.
+        replacedSsids.clear();
+        replacedSsidsOf = selected;
+    }
     for (const SsidData& listed : replacedSsids) {
         if (listed.equals(ssid)) return;
     }
     replacedSsids.push_back(ssid);
 }
 
+OsConfiguration::Selection OsConfiguration::selection()
+{
+    Selection selected;
+    const NetworkItemElement* item = mRuntime != nullptr ? mRuntime->getSelectedNetworkItem() : nullptr;
+    if (item != nullptr) selected.network = item->mName;
+    if (mRuntime != nullptr) selected.profile = mRuntime->getSelectedProfile();
+    return selected;
+}
+
+OsConfiguration::PendingNetwork OsConfiguration::takeSelectedNetwork()
+{
+    PendingNetwork network;
+    network.profile = unconnected;
+    unconnected = OwnProfile();
+    if (replacedSsidsOf == selection()) network.replacedSsids.swap(replacedSsids);
+    replacedSsids.clear();
+    replacedSsidsOf = Selection();
+    if (mRuntime != nullptr) {
+        for (const std::string& file : {mRuntime->getUserCertInstallPath(), mRuntime->getUserPrivateKeyInstallPath()}) {
+            if (!StringTools::stringIsEmpty(file)) network.enrolledFiles.push_back(file);
+        }
+    }
+    return network;
+}
+
 void OsConfiguration::keepCommittedConfiguration()
 {
+    // The chain's networks in their order, then the one that has connected.
+    std::vector<PendingNetwork> kept;
+    kept.swap(chain);
+    kept.push_back(takeSelectedNetwork());
+    for (const PendingNetwork& network : kept) keepNetwork(network, kept);
+}
+
+void OsConfiguration::keepNetwork(const PendingNetwork& network, const std::vector<PendingNetwork>& kept)
+{
     Logger* logger = Logger::getInstance();
-    std::vector<SsidData> replaced;
-    replaced.swap(replacedSsids);
     auto* interfaces = dynamic_cast<OsInterfaces*>(mRuntime->getOsInterfacesObject());
-    for (SsidData& ssid : replaced) {
-        // The network just connected is never one it replaces.
-        if (interfaces == nullptr || ssid.equals(configuredSsid())) continue;
+    auto isKept = [&](const SsidData& ssid) {
+        if (ssid.equals(configuredSsid())) return true;
+        for (const PendingNetwork& other : kept) {
+            if (other.profile.interfaceType == INTERFACE_TYPE_WIRELESS && ssid.equals(other.profile.ssid)) return true;
+        }
+        return false;
+    };
+    for (SsidData ssid : network.replacedSsids) {
+        // A network the run keeps is never one it replaces.
+        if (interfaces == nullptr || isKept(ssid)) continue;
         logger->logInfo("Deleting the configuration of the conflicting SSID '" + ssid.getSsidAsString() + "' now.");
         interfaces->deleteStoredConfigurationForSsid(ssid);
     }
-    if (unconnected.uuid.empty()) return;
-    const OwnProfile kept = unconnected;
-    unconnected = OwnProfile();
-    logger->logInfo("Keeping the new profile of the network '" + kept.network +
+    const OwnProfile& profile = network.profile;
+    if (profile.uuid.empty()) return;
+    logger->logInfo("Keeping the new profile of the network '" + profile.network +
                     "' and removing the earlier ones it replaces.");
     NetworkManagerUtils utils(mRuntime);
     // Stored without autoconnect, so that a run that ends before this point leaves nothing that
     // NetworkManager would try before the user's own profiles.
-    if (!utils.setAutoconnect(kept.uuid, true)) {
-        logger->logWarning("Unable to let NetworkManager bring the new profile of the network '" + kept.network +
+    if (!utils.setAutoconnect(profile.uuid, true)) {
+        logger->logWarning("Unable to let NetworkManager bring the new profile of the network '" + profile.network +
                            "' up by itself!");
     }
-    utils.keepConnection(kept.uuid);
-    if (kept.interfaceType == INTERFACE_TYPE_WIRELESS) {
-        SsidData ssid = configuredSsid();
+    utils.keepConnection(profile.uuid);
+    if (profile.interfaceType == INTERFACE_TYPE_WIRELESS) {
+        SsidData ssid = profile.ssid;
         if (!utils.deleteAllConfigurationsForSsid(ssid)) {
             logger->logWarning("Unable to delete all of the existing instances of the SSID '" + ssid.getSsidAsString() +
                                "'!  Will attempt to continue anyway!");
         }
-    } else if (!utils.deleteAllConfigurationsWithName(kept.network, kept.interfaceName, kept.macAddress)) {
-        logger->logWarning("Unable to delete all existing wired networks with the name '" + kept.network +
+    } else if (!utils.deleteAllConfigurationsWithName(profile.network, profile.interfaceName, profile.macAddress)) {
+        logger->logWarning("Unable to delete all existing wired networks with the name '" + profile.network +
                            "'!  We may not be able to connect properly!");
     }
 }
@@ -398,15 +443,38 @@ SsidData OsConfiguration::configuredSsid()
 
 void OsConfiguration::discardUnconnectedConfiguration()
 {
-    replacedSsids.clear();
-    removeUnconnectedProfile(true);
+    leaveNetwork(false);
 }
 
-void OsConfiguration::removeUnconnectedProfile(bool withFiles)
+void OsConfiguration::leaveNetwork(bool chainGoesOn)
 {
-    if (unconnected.uuid.empty()) return;
-    const OwnProfile discarded = unconnected;
-    unconnected = OwnProfile();
+    PendingNetwork left = takeSelectedNetwork();
+    if (chainGoesOn) {
+        chain.push_back(std::move(left));
+        return;
+    }
+    std::vector<PendingNetwork> dropped;
+    dropped.swap(chain);
+    dropped.push_back(std::move(left));
+    for (const PendingNetwork& network : dropped) dropNetwork(network);
+}
+
+void OsConfiguration::dropNetwork(const PendingNetwork& network)
+{
+    if (!network.replacedSsids.empty()) {
+        Logger::getInstance()->logDebug("The configurations of the SSIDs the network '" + network.profile.network +
+                                        "' would have replaced stay.");
+    }
+    removeUnconnectedProfile(network.profile, true);
+    if (network.enrolledFiles.empty()) return;
+    // Its profile, when it named them, has gone first; a profile the machine keeps keeps them.
+    NetworkManagerUtils utils(mRuntime);
+    utils.deleteFilesNoProfileNames(network.enrolledFiles);
+}
+
+void OsConfiguration::removeUnconnectedProfile(const OwnProfile& discarded, bool withFiles)
+{
+    if (discarded.uuid.empty()) return;
     // Found by its uuid where it is now: NetworkManager renumbers its paths when it restarts.
     NetworkManagerSettingsHelper settings(mRuntime);
     std::string path;
@@ -435,8 +503,11 @@ bool OsConfiguration::ownProfileCanBeUpdated(std::string& path)
     NetworkItemElement* item = mRuntime->getSelectedNetworkItem();
     if (unconnected.uuid.empty()) return false;
     if (item == nullptr || item->mName != unconnected.network || selected->interfaceType != unconnected.interfaceType) {
-        // Another network now: what was stored for the one before never connected.
-        removeUnconnectedProfile(false);
+        // Another network now: what was stored for the one before never connected. The SSIDs it
+        // named as replaced are tagged with it and so never replaced for this one.
+        const OwnProfile other = unconnected;
+        unconnected = OwnProfile();
+        removeUnconnectedProfile(other, false);
         return false;
     }
     NetworkManagerSettingsHelper settings(mRuntime);
@@ -503,6 +574,7 @@ int OsConfiguration::commit()
         unconnected.uuid = configuration.getConnection()->getUuid();
         unconnected.network = item != nullptr ? item->mName : "";
         unconnected.interfaceType = mRuntime->getSelectedInterface()->interfaceType;
+        unconnected.ssid = configuredSsid();
     }
     committedUuid = configuration.getConnection()->getUuid();
     // The port the profile is written for now: Back to another port updates it in place.
@@ -694,20 +766,24 @@ bool OsConfiguration::create8021XConfiguration(NetworkManagerConfiguration* conf
     if (group == nullptr) group = configuration->create8021X();
     if (group == nullptr) return false;
 
+    const unsigned int method = profileSettings->getOuterEapMethod();
+    // An enrolment serves the TLS profiles of its network item alone: a password method of the
+    // same item would hand the certificate's identity to the server for nothing.
+    const bool tls = method == kEapTls;
     const std::string outerIdentity = profileSettings->getOuterIdentity();
     const std::string certificateIdentity = mRuntime->getUserCertIdentity();
     if (!StringTools::stringIsEmpty(outerIdentity)) {
         group->setAnonymousId(outerIdentity);
-    } else if (!StringTools::stringIsEmpty(certificateIdentity)) {
+    } else if (tls && !StringTools::stringIsEmpty(certificateIdentity)) {
         group->setAnonymousId(certificateIdentity);
     }
     const std::string caPath = profileSettings->getRootCaPath();
     const bool caPinned = !StringTools::stringIsEmpty(caPath);
     if (caPinned) group->setCaPath(caPath);
-    if (!StringTools::stringIsEmpty(mRuntime->getUserCertInstallPath())) {
+    if (tls && !StringTools::stringIsEmpty(mRuntime->getUserCertInstallPath())) {
         group->setClientCertPath(mRuntime->getUserCertInstallPath());
     }
-    if (!StringTools::stringIsEmpty(mRuntime->getUserPrivateKeyInstallPath())) {
+    if (tls && !StringTools::stringIsEmpty(mRuntime->getUserPrivateKeyInstallPath())) {
         group->setPrivateKeyPath(mRuntime->getUserPrivateKeyInstallPath());
     }
     if (profileSettings->getEnableConnectToServers()) {
@@ -720,7 +796,6 @@ bool OsConfiguration::create8021XConfiguration(NetworkManagerConfiguration* conf
         if (!StringTools::stringIsEmpty(username)) group->setIdentity(username);
         if (!StringTools::stringIsEmpty(password)) group->setPassword(password);
     };
-    const unsigned int method = profileSettings->getOuterEapMethod();
     std::vector<std::string> eapMethods;
     switch (method) {
     case kEapPeap: {
@@ -764,7 +839,7 @@ bool OsConfiguration::create8021XConfiguration(NetworkManagerConfiguration* conf
     group->setEapMethods(eapMethods);
     // A password method that checks no server would hand the password to any look-alike
     // network: without a pinned CA the server is checked against the system's CA store.
-    const bool passwordMethod = method != kEapTls;
+    const bool passwordMethod = !tls;
     group->setUseSystemCaCerts(!caPinned && passwordMethod);
     if (!caPinned && passwordMethod) {
         logger->logWarning("The configuration names no CA certificate for this network.  The server will be checked "

@@ -14,6 +14,7 @@ namespace nrv {
 
 class NetworkManagerConfiguration;
 class NetworkManagerConfiguration80211WirelessSecurity;
+class ProfileElement;
 class RuntimeData;
 class SettingElement;
 class SettingHandlerBase;
@@ -61,12 +62,19 @@ public:
     // credentials, another port), never stored twice.
     int commit() override;
     // The run's profile stays, now with autoconnect, and the earlier profiles of its network go
-    // (with their files, but never one the run's profile names).
+    // (with their files, but never one the run's profile names); so do those of the chain's
+    // networks that led to it.
     void keepCommittedConfiguration() override;
-    // Deletes the run's profile when it never connected, with the files only it names.
+    // Deletes the run's profiles that never connected, the chain's among them, with the files
+    // only they name.
     void discardUnconnectedConfiguration() override;
-    // An SSID the configuration names as replaced by the new network: its profile is deleted by
-    // keepCommittedConfiguration, and stays when the run ends without a connection.
+    // Drops what the selected network put off until its connect: its unconnected profile and
+    // the files of its enrolment are removed, the SSIDs it named as replaced stay. When a chain
+    // goes on, all of it waits instead with the chain's networks.
+    void leaveNetwork(bool chainGoesOn) override;
+    // An SSID the selected network's configuration names as replaced by it: its profile is deleted
+    // by keepCommittedConfiguration, and stays when that network is left or the run ends without
+    // a connection.
     void replaceSsidOnceConnected(const SsidData& ssid);
 
     // Fill a container for the kind of profile; false (logged) when a group cannot be built.
@@ -106,9 +114,14 @@ private:
     bool ownProfileCanBeUpdated(std::string& path);
     // The selected profile's SSID as the configuration names it, matching any hidden state.
     SsidData configuredSsid();
-    // Deletes the profile this run stored when it is still the one it stored; withFiles, also the
-    // certificate files that no other stored profile names.
-    void removeUnconnectedProfile(bool withFiles);
+    // The network item (by name) and profile selected now: what is put off now belongs to them.
+    struct Selection {
+        std::string network;
+        const ProfileElement* profile = nullptr;
+        bool operator==(const Selection& other) const { return network == other.network && profile == other.profile; }
+        bool operator!=(const Selection& other) const { return !(*this == other); }
+    };
+    Selection selection();
 
     DBusEventListener eventListener;
     std::string finalConfigurationPath;
@@ -122,9 +135,34 @@ private:
         // The port of its last commit: only wired profiles that could come up there make way.
         std::string interfaceName;
         std::string macAddress;
+        // The SSID it connects to: only the profiles of that SSID make way for a wireless one.
+        SsidData ssid;
     };
+    // Everything one network put off until its profile has connected.
+    struct PendingNetwork {
+        OwnProfile profile;
+        std::vector<SsidData> replacedSsids;
+        // The certificate and key its enrolment installed.
+        std::vector<std::string> enrolledFiles;
+    };
+    // Takes what the selected network put off, leaving nothing pending for it.
+    PendingNetwork takeSelectedNetwork();
+    // The network's profile stays and what it replaces goes; never a profile of kept.
+    void keepNetwork(const PendingNetwork& network, const std::vector<PendingNetwork>& kept);
+    // The network's profile goes with its files and the files of its enrolment that no stored
+    // profile names; what it replaces stays.
+    void dropNetwork(const PendingNetwork& network);
+    // Deletes the profile this run stored when it is still the one it stored; withFiles, also the
+    // certificate files that no other stored profile names.
+    void removeUnconnectedProfile(const OwnProfile& profile, bool withFiles);
+
     OwnProfile unconnected;
+    // The SSIDs that the network and profile replacedSsidsOf name as replaced by them.
     std::vector<SsidData> replacedSsids;
+    Selection replacedSsidsOf;
+    // The earlier networks of a chain, in their order: pending until the chain's last network
+    // has connected.
+    std::vector<PendingNetwork> chain;
     // Set for one commit that updates the unconnected profile in place.
     bool updatingOwnProfile = false;
     std::string currentCaCertificatePath;

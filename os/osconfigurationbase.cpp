@@ -101,6 +101,8 @@ void OsConfigurationBase::keepCommittedConfiguration() {}
 
 void OsConfigurationBase::discardUnconnectedConfiguration() {}
 
+void OsConfigurationBase::leaveNetwork(bool) {}
+
 int OsConfigurationBase::commit() {
     Logger::getInstance()->logDebug("Starting the 'commit' process...");
     if (mRuntime != nullptr && mRuntime->getSelectedInterface() != nullptr) {

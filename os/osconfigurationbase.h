@@ -54,12 +54,17 @@ public:
     // a chained configuration): values kept for the network before are dropped.
     virtual void startNewNetworkConfiguration();
     // The committed profile has connected and is stable, or the run is done with it without
-    // connecting by design (configure only, the next network of a chain): it stays, and the
-    // earlier profiles it replaces are removed. Nothing in the base.
+    // connecting by design (configure only): it stays, and the earlier profiles it replaces are
+    // removed; so do the profiles of the networks of a chain that led to it. Nothing in the base.
     virtual void keepCommittedConfiguration();
     // The run ends: a committed profile that never got that far is removed, so that the machine
     // keeps only what it had. Nothing in the base.
     virtual void discardUnconnectedConfiguration();
+    // The selected network is left for another one, or for none (Back, Start Over, another
+    // configuration): what it put off until its profile connected is dropped, its profile and
+    // the files of its enrolment removed. When a chain goes on to its next network instead, all
+    // of it waits with the chain's for the chain's last network to connect. Nothing in the base.
+    virtual void leaveNetwork(bool chainGoesOn);
 
     // The run's one D-Bus signal listener, owned by the platform's object;
     // null where the platform has none.

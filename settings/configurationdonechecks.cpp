@@ -231,7 +231,7 @@ bool ConfigurationDoneChecks::setNextNetworkWithSameInterface()
         log->logError("Invalid next network set in setNextNetworkWithNewInterface()!");
         return false;
     }
-    runtimeData->setSelectedNetworkItem(next);
+    runtimeData->setSelectedNetworkItem(next, true);
     // The profile of the item before must not stay selected for the new one.
     runtimeData->setSelectedProfile(nullptr);
     if (!ConfigurationHelpers::selectProfileFromInterfaceType(runtimeData, true)) {
@@ -254,7 +254,7 @@ bool ConfigurationDoneChecks::setNextNetworkWithNewInterface()
         log->logError("Invalid next network set in setNextNetworkWithNewInterface()!");
         return false;
     }
-    runtimeData->setSelectedNetworkItem(next);
+    runtimeData->setSelectedNetworkItem(next, true);
     runtimeData->setSelectedProfile(nullptr);
     nextNetworkStartPhase = static_cast<int>(PHASE_SELECT_INTERFACE);
     return true;

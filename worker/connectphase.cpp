@@ -69,7 +69,8 @@ int ConnectPhase::handleState0()
     if (doneChecks.haveNextNetwork()) {
         log->logInfo("Have next network.  Skipping connect phase and moving on.");
         sendNotification(STATUS_CONNECTION_HAVE_NEXT_NET_SKIPPING);
-        keepCommittedConfiguration();
+        // Nothing has connected yet: the profile stays pending, and the earlier ones of its
+        // network stay with it, until the chain's last network has connected.
         return static_cast<int>(PHASE_POST_CONNECT);
     }
     if (!runtimeData->getOsInterfacesObject()->ensureInterfaceIsUp()) {

@@ -567,11 +567,15 @@ NetworkElement* RuntimeData::getConfigurationData()
     return configurationData;
 }
 
-void RuntimeData::setSelectedNetworkItem(NetworkItemElement* item)
+void RuntimeData::setSelectedNetworkItem(NetworkItemElement* item, bool chainGoesOn)
 {
-    // A client certificate enrolled for one network must never reach another network's profile
-    // (whose authentication would then fail).
     if (item != selectedNetworkItem) {
+        // First, while the enrolment still names the files installed for the network left.
+        if (osConfiguration != nullptr) {
+            osConfiguration->leaveNetwork(chainGoesOn);
+        }
+        // A client certificate enrolled for one network must never reach another network's
+        // profile (whose authentication would then fail).
         forgetEnrolment();
     }
     selectedNetworkItem = item;

@@ -142,8 +142,10 @@ public:
     // item and profile are cleared with the replacement.
     void setConfigurationData(NetworkElement* root);
     NetworkElement* getConfigurationData();  // null before parsing
-    // Selecting another network item, or none, forgets the enrolment of the one before.
-    void setSelectedNetworkItem(NetworkItemElement* item);
+    // Selecting another network item, or none, leaves the one before: what the platform put off
+    // for it until it connected is dropped (or, when a chain goes on to its next network, waits
+    // for the chain's last one), and its enrolment is forgotten.
+    void setSelectedNetworkItem(NetworkItemElement* item, bool chainGoesOn = false);
     NetworkItemElement* getSelectedNetworkItem();
     void setSelectedProfile(ProfileElement* profile);
     ProfileElement* getSelectedProfile();

@@ -125,4 +125,16 @@ public:
     }
 };
 
+// The object paths of every profile the bed's NetworkManager stores, in its order.
+inline std::vector<std::string> storedProfilePaths() {
+    PeerCall call("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+    std::unique_ptr<nrv::Variant> reply = call.call("ListConnections");
+    std::vector<std::string> paths;
+    nrv::Variant* list = reply ? reply->getFromArrayIndex(0) : nullptr;
+    for (unsigned int i = 0; list != nullptr && i < list->getArrayLength(); ++i) {
+        paths.push_back(list->getFromArrayIndex(i)->getString());
+    }
+    return paths;
+}
+
 }  // namespace nrvtest

@@ -216,4 +216,69 @@ TEST_F(Cleanup, AnUnconnectedProfileGoesWithTheFilesOnlyItNames) {
     EXPECT_TRUE(pathExists(caFile)) << log.dump();
 }
 
+// The run's profile goes at its end, but the certificate file it names stays while another stored
+// profile names the file anywhere in its settings: beside a CA directory, or in a VPN's data.
+TEST_F(Cleanup, AFileAnotherProfileNamesAnywhereStays) {
+    select(INTERFACE_TYPE_WIRED);
+    runtime.setUsername(bedValue("NMTB_EAP_IDENTITY"));
+    runtime.setPassword(bedValue("NMTB_EAP_PASSWORD"));
+    const std::string caFile = certificates + "CA_USTORE_Campus_Net.pem";
+    struct Case {
+        const char* name;
+        std::string profile;  // nmcli's "connection add" arguments
+    };
+    const Case cases[] = {
+        {"beside a CA directory",
+         "type ethernet ifname nmtb9 con-name Other" + dot1x(caFile) + " 802-1x.ca-path /etc/ssl/certs"},
+        {"in a VPN's data", "type vpn vpn-type openvpn con-name 'Campus VPN' vpn.data " +
+                                shellWord("ca = " + caFile + ", remote = vpn.testbed.test")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        commitWithCa("Campus Net", pathExists(caFile) ? SETTING_RESULT_OK : SETTING_RESULT_NEEDS_FIX);
+        const std::string own = configuration->getFinalConfigurationPath();
+        ASSERT_EQ(storedCaFile(own), "file://" + caFile);
+        const std::string other = addProfile(c.profile);
+        configuration->discardUnconnectedConfiguration();
+        EXPECT_FALSE(contains(storedProfiles(), own));
+        EXPECT_TRUE(pathExists(caFile)) << log.dump();
+        removeProfile(other);
+    }
+}
+
+// The certificate and key enrolled for a network that the user leaves before it connected go with
+// the rest of what that network put off, whether its profile was stored or not: the machine holds
+// what it held before.
+TEST_F(Cleanup, TheEnrolmentOfANetworkLeftBeforeItConnectedGoes) {
+    const std::string certificate = certificates + "USERCERT_USTORE_Campus_Net.pem";
+    const std::string key = certificates + "PKEY_USTORE_Campus_Net.pem";
+    struct Case {
+        const char* name;
+        bool committed;
+    };
+    const Case cases[] = {{"its profile stored", true}, {"left before its commit", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.setSelectedNetworkItem(&item);
+        select(INTERFACE_TYPE_WIRED);
+        const std::vector<std::string> earlier = storedProfiles();
+        ASSERT_EQ(runCommand("cp " + shellWord(bedValue("NMTB_CLIENT_CERT")) + " " + shellWord(certificate)).status, 0);
+        ASSERT_EQ(runCommand("cp " + shellWord(bedValue("NMTB_CLIENT_KEY")) + " " + shellWord(key)).status, 0);
+        runtime.setUserCertIdentity(bedValue("NMTB_EAP_IDENTITY"));
+        runtime.setUserCertInstallPath(certificate);
+        runtime.setUserPrivateKeyInstallPath(key);
+        runtime.setUserPrivateKeyPassword(bedValue("NMTB_CLIENT_KEY_PASSWORD"));
+        configuration->startNewNetworkConfiguration();
+        store(40013, "", "TLS");
+        if (c.committed) {
+            ASSERT_EQ(configuration->commit(), 0) << log.dump();
+            ASSERT_EQ(storedProfiles().size(), earlier.size() + 1);
+        }
+        runtime.setSelectedNetworkItem(nullptr);  // back to the network list
+        EXPECT_EQ(storedProfiles(), earlier);
+        EXPECT_FALSE(pathExists(certificate)) << log.dump();
+        EXPECT_FALSE(pathExists(key));
+    }
+}
+
 }  // namespace

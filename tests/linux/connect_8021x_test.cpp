@@ -16,11 +16,15 @@
 #include <string>
 #include <thread>
 
+#include "config/networkelement.h"
+#include "config/networkitemselement.h"
 #include "dbus/networkmanagerconnectionactivehelper.h"
 #include "dbus/networkmanagerdevicehelper.h"
 #include "linux/osinterfaces.h"
 #include "os/ssiddata.h"
+#include "settings/configurationdonechecks.h"
 #include "tests/linux/bedsession.h"
+#include "tests/support/opensslcli.h"
 #include "util/stoprequest.h"
 #include "worker/connectphase.h"
 #include "worker/statuseventvalues.h"
@@ -317,6 +321,78 @@ TEST_F(Connect, TheEarlierProfileGoesOnceTheNewOneHasConnected) {
     EXPECT_EQ(activeProfilePath(), own);
     configuration->discardUnconnectedConfiguration();  // kept: the run ending changes nothing
     EXPECT_TRUE(contains(storedProfiles(), own));
+}
+
+// A chained to B, the user's working profile of A up, A committed with a mistyped password. A's
+// connect is skipped for B: nothing of the chain is kept before B has connected. When B fails and
+// the run ends, the machine holds what it held before the run; when B connects, the chain's
+// profiles are kept in place of the earlier ones of their networks.
+TEST_F(Connect, AChainsProfilesWaitForItsLastNetworkToConnect) {
+    auto* root = new NetworkElement();
+    root->mNetworkItems.push_back(new NetworkItemsElement());
+    auto* first = new NetworkItemElement();
+    first->mName = "Campus Net";
+    first->mCompletionBehavior = 5;  // on to the next network, with a new interface choice
+    auto* second = new NetworkItemElement();
+    second->mName = "Lab Net";
+    second->mCompletionBehavior = 0;
+    root->mNetworkItems.front()->mNetworkItemElements = {first, second};
+    runtime.setConfigurationData(root);
+
+    struct Case {
+        const char* name;
+        bool secondConnects;
+    };
+    // The first case ends with the user's profile up again: the second starts from there.
+    const Case cases[] = {{"the last network fails", false}, {"the last network connects", true}};
+    addUsersProfile(first->mName);
+    const std::string users = profilesNamed(first->mName).at(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.setSelectedNetworkItem(first);
+        runtime.setSelectedProfile(&selectedProfile);
+        const std::vector<std::string> before = storedProfiles();
+
+        select(INTERFACE_TYPE_WIRED);
+        ASSERT_EQ(configuration->executeOsSpecificPreConfigurationSteps(), 0);
+        commitWired("PEAP", "mistyped-" + bedValue("NMTB_EAP_PASSWORD"));
+        const std::string firstOwn = configuration->getFinalConfigurationPath();
+        double seconds = 0;
+        ASSERT_EQ(runConnectPhase(seconds), static_cast<int>(nrv::PHASE_POST_CONNECT)) << log.dump();
+        EXPECT_TRUE(log.contains("Have next network.  Skipping connect phase and moving on."));
+        EXPECT_TRUE(contains(storedProfiles(), users)) << "the user's profile went before anything connected";
+
+        ASSERT_TRUE(ConfigurationDoneChecks(&runtime).setNextNetwork());
+        ASSERT_EQ(runtime.getSelectedNetworkItem(), second);
+        select(INTERFACE_TYPE_WIRED);
+        runtime.setSelectedProfile(&selectedProfile);
+        ASSERT_EQ(configuration->executeOsSpecificPreConfigurationSteps(), 0);
+        commitWired("PEAP", (c.secondConnects ? "" : "mistyped-") + bedValue("NMTB_EAP_PASSWORD"));
+        const std::string secondOwn = configuration->getFinalConfigurationPath();
+        ASSERT_NE(secondOwn, firstOwn);
+        const int result = runConnectPhase(seconds);
+        configuration->discardUnconnectedConfiguration();  // the run ends
+
+        if (!c.secondConnects) {
+            EXPECT_EQ(result, nrv::ERROR_CONNECTION_ATTEMPTS_FAILED) << log.dump();
+            EXPECT_EQ(storedProfiles(), before);
+            EXPECT_TRUE(becomesActive(first->mName));
+            continue;
+        }
+        ASSERT_EQ(result, static_cast<int>(nrv::PHASE_POST_CONNECT)) << log.dump();
+        std::vector<std::string> expected = before;
+        expected.erase(std::find(expected.begin(), expected.end(), users));
+        expected.push_back(firstOwn);
+        expected.push_back(secondOwn);
+        std::vector<std::string> after = storedProfiles();
+        std::sort(expected.begin(), expected.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(activeProfilePath(), secondOwn);
+        runCommand("nmcli connection down uuid " + shellWord(storedText(secondOwn, "connection", "uuid")));
+        removeProfile(firstOwn);
+        removeProfile(secondOwn);
+    }
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/networkitemelement.h"
+#include "config/profileelement.h"
 #include "config/settingelement.h"
 #include "dbus/connecthelper.h"
 #include "dbus/networkmanagerdevicehelper.h"
@@ -50,6 +54,32 @@ protected:
         ASSERT_EQ(configuration->settingNeedsToBeFixed(&element, false), SETTING_RESULT_OK) << id;
     }
     OsInterfaces* interfaces() { return dynamic_cast<OsInterfaces*>(runtime.getOsInterfacesObject()); }
+
+    // Stores a profile of the user's own for the SSID; its object path.
+    std::string addUsersProfile(const std::string& id, const std::string& ssid, const std::string& uuid) {
+        PeerCall settings("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
+        std::unique_ptr<Variant> users(array({
+            entry("connection", array({entry("id", var(str(id))), entry("type", var(str("802-11-wireless"))),
+                                       entry("uuid", var(str(uuid)))})),
+            entry("802-11-wireless", array({entry("ssid", var(bytes(ssid)))})),
+        }));
+        std::unique_ptr<Variant> added =
+            settings.call("AddConnection", [&](DBusHelper& h) { return h.variantParameter(users.get()); });
+        EXPECT_TRUE(added && added->getFromArrayIndex(0) != nullptr);
+        return added && added->getFromArrayIndex(0) != nullptr ? added->getFromArrayIndex(0)->getString() : "";
+    }
+    std::vector<std::string> storedProfiles() {
+        std::vector<std::string> paths = storedProfilePaths();
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+    // Stores the SSID and key of a network's profile as the configuration phase does.
+    void storeNetwork(const std::string& ssid) {
+        configuration->startNewNetworkConfiguration();
+        store(40012, "", ssid);
+        store(40025, "WPA2_PERSONAL", "");
+        store(40019, "", "correct horse battery");
+    }
 
     ScriptedSleeper clock;
     LogCapture log;
@@ -96,15 +126,8 @@ TEST_F(WifiConnect, ADeviceOnAnotherSsidNeverCountsAsConnected) {
 TEST_F(WifiConnect, AnotherActivationOnTheDeviceIsAFailedAttempt) {
     const std::string ssidText = env("NMTB_MOCK_SSID_PSK");
     // The user's earlier profile of the same network.
-    PeerCall settings("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
-    std::unique_ptr<Variant> users(array({
-        entry("connection", array({entry("id", var(str("Campus WiFi"))), entry("type", var(str("802-11-wireless"))),
-                                   entry("uuid", var(str("11111111-2222-4333-8444-555555555555")))})),
-        entry("802-11-wireless", array({entry("ssid", var(bytes(ssidText)))})),
-    }));
-    std::unique_ptr<Variant> added = settings.call("AddConnection", [&](DBusHelper& h) { return h.variantParameter(users.get()); });
-    ASSERT_TRUE(added && added->getFromArrayIndex(0) != nullptr);
-    const std::string usersPath = added->getFromArrayIndex(0)->getString();
+    const std::string usersPath = addUsersProfile("Campus WiFi", ssidText, "11111111-2222-4333-8444-555555555555");
+    ASSERT_FALSE(usersPath.empty());
 
     store(40012, "", ssidText);
     store(40025, "WPA2_PERSONAL", "");
@@ -174,6 +197,62 @@ TEST_F(WifiConnect, ADeviceActivatedOnAnotherConnectionDoesNotCutTheTicksShort) 
     EXPECT_EQ(system((call + "--object-path /org/freedesktop --method org.freedesktop.DBus.Mock.RemoveObject " +
                       pending).c_str()),
               0);
+}
+
+// Network A names the user's "HomeWifi" as replaced by it; A does not connect and the user leaves
+// it, through the network list, by choosing another network or another profile of A; B names
+// nothing and connects. "HomeWifi" was A's to replace: it stays, and of the run only B's profile
+// is left.
+TEST_F(WifiConnect, AnSsidNamedByANetworkLeftStays) {
+    const std::string home = addUsersProfile("HomeWifi", "HomeWifi", "11111111-2222-4333-8444-666666666666");
+    const std::vector<std::string> before = storedProfiles();
+    NetworkItemElement other;
+    other.mName = "Guest WiFi";
+    ProfileElement first;
+    ProfileElement second;
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"back to the network list",
+         [&] {
+             runtime.setSelectedNetworkItem(nullptr);
+             runtime.setSelectedNetworkItem(&other);
+         }},
+        {"another network chosen", [&] { runtime.setSelectedNetworkItem(&other); }},
+        {"another profile of the network", [&] { runtime.setSelectedProfile(&second); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.setSelectedProfile(&first);
+        storeNetwork(env("NMTB_MOCK_SSID_OPEN"));
+        SsidData homeSsid = ssidOf("HomeWifi");
+        homeSsid.setIsHidden(SSID_HIDDEN_IGNORE);
+        ASSERT_TRUE(interfaces()->deleteConfigurationForSsid(homeSsid)) << log.dump();
+        ASSERT_EQ(configuration->commit(), 0) << log.dump();
+        SsidData elsewhere = ssidOf(env("NMTB_MOCK_SSID_EAP"));
+        elsewhere.setIsHidden(SSID_HIDDEN_IGNORE);
+        EXPECT_FALSE(interfaces()->connectToNetwork(elsewhere, 1, 5));
+
+        c.leave();
+        storeNetwork(env("NMTB_MOCK_SSID_PSK"));
+        ASSERT_EQ(configuration->commit(), 0) << log.dump();
+        const std::string own = configuration->getFinalConfigurationPath();
+        SsidData target = ssidOf(env("NMTB_MOCK_SSID_PSK"));
+        target.setIsHidden(SSID_HIDDEN_IGNORE);
+        ASSERT_TRUE(interfaces()->connectToNetwork(target, 1, 30)) << log.dump();
+        configuration->keepCommittedConfiguration();
+
+        std::vector<std::string> expected = before;
+        expected.push_back(own);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(storedProfiles(), expected);
+        EXPECT_TRUE(std::find(expected.begin(), expected.end(), home) != expected.end());
+        PeerCall profile(own, "org.freedesktop.NetworkManager.Settings.Connection");
+        EXPECT_TRUE(profile.call("Delete"));
+        runtime.setSelectedNetworkItem(&item);
+    }
+    runtime.setSelectedProfile(nullptr);
 }
 
 }  // namespace

@@ -89,6 +89,23 @@ TEST_F(EapTls, EnrolledCertificateAuthenticatesAndTheNextNetworkUsesTheUsersOwnP
     runCommand("nmcli connection down uuid " + shellWord(uuid));
     removeProfile(path);
 
+    // A PEAP profile of the same network item: the enrolment is the TLS profile's, not its own.
+    configuration->startNewNetworkConfiguration();
+    store(40013, "", "PEAP");
+    store(40042, "MSCHAPV2", "");
+    configuration->getProfileSettings()->setRootCaPath(bedValue("NMTB_CA_CERT"));
+    ASSERT_EQ(configuration->commit(), 0) << log.dump();
+    const std::string samePath = configuration->getFinalConfigurationPath();
+    EXPECT_EQ(storedValue(samePath, "802-1x", "client-cert"), nullptr);
+    EXPECT_EQ(storedValue(samePath, "802-1x", "private-key"), nullptr);
+    EXPECT_EQ(storedText(samePath, "802-1x", "anonymous-identity"), "<none>");
+    EXPECT_EQ(storedText(samePath, "802-1x", "identity"), bedValue("NMTB_EAP_IDENTITY"));
+    const std::string sameUuid = storedText(samePath, "connection", "uuid");
+    const CommandResult sameUp = runCommand("nmcli --wait 60 connection up uuid " + shellWord(sameUuid));
+    EXPECT_EQ(sameUp.status, 0) << sameUp.output << "\n" << readFile(bedValue("NMTB_HOSTAPD_LOG"));
+    runCommand("nmcli connection down uuid " + shellWord(sameUuid));
+    removeProfile(samePath);
+
     // The next network is PEAP: it is built with the user's own credentials and nothing of the
     // enrolment, and authenticates with the user's password.
     nrv::NetworkItemElement staff;

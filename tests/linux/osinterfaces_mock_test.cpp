@@ -416,16 +416,7 @@ std::string storeWifiProfile(const std::string& id, const std::string& ssid, int
     return reply && reply->getFromArrayIndex(0) != nullptr ? reply->getFromArrayIndex(0)->getString() : "";
 }
 
-std::vector<std::string> storedProfiles() {
-    PeerCall call("/org/freedesktop/NetworkManager/Settings", "org.freedesktop.NetworkManager.Settings");
-    std::unique_ptr<Variant> reply = call.call("ListConnections");
-    std::vector<std::string> paths;
-    Variant* list = reply ? reply->getFromArrayIndex(0) : nullptr;
-    for (unsigned int i = 0; list != nullptr && i < list->getArrayLength(); ++i) {
-        paths.push_back(list->getFromArrayIndex(i)->getString());
-    }
-    return paths;
-}
+std::vector<std::string> storedProfiles() { return storedProfilePaths(); }
 
 bool has(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();

@@ -278,6 +278,36 @@ TEST_F(Builders, AnonymousIdentityComesFromTheProfileThenTheUserCertificate) {
     EXPECT_EQ(Written(container, "802-1x").text("anonymous-identity"), "anon@corp.test");
 }
 
+// An enrolment of the network item is for its TLS profiles alone: a PEAP or TTLS profile of the
+// same item carries no client certificate or key, and never the certificate's identity.
+TEST_F(Builders, TheEnrolmentReachesOnlyTlsProfiles) {
+    struct Case {
+        const char* outer;
+        const char* inner;  // PEAP (40042) or TTLS (40014) inner method
+        bool enrolment;
+    };
+    const Case cases[] = {{"TLS", nullptr, true}, {"PEAP", "MSCHAPV2", false}, {"TTLS", "PAP", false}};
+    runtime.setUsername("alice");
+    runtime.setPassword("pw-secret-1");
+    runtime.setUserPrivateKeyPassword("key-secret-1");
+    runtime.setUserCertIdentity("device-42");
+    runtime.setUserCertInstallPath("/c/USERCERT_USTORE_x.pem");
+    runtime.setUserPrivateKeyInstallPath("/c/PKEY_USTORE_x.pem");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outer);
+        configuration.startNewNetworkConfiguration();
+        store(40013, "", c.outer);
+        if (c.inner != nullptr) store(std::string(c.outer) == "PEAP" ? 40042 : 40014, c.inner, "");
+        NetworkManagerConfiguration container(&runtime);
+        ASSERT_TRUE(configuration.create8021XConfiguration(&container)) << log.dump();
+        Written group(container, "802-1x");
+        EXPECT_EQ(group.has("client-cert"), c.enrolment);
+        EXPECT_EQ(group.has("private-key"), c.enrolment);
+        EXPECT_EQ(group.text("anonymous-identity"), c.enrolment ? "device-42" : "<none>");
+        EXPECT_EQ(group.text("identity"), c.enrolment ? "device-42" : "alice");
+    }
+}
+
 TEST_F(Builders, ForcedPeapVersionAndInnerMethodNames) {
     runtime.setUsername("alice");
     runtime.setPassword("pw-secret-1");

@@ -62,6 +62,8 @@ void DoubleConfiguration::keepCommittedConfiguration() { ++machine().keepCommitt
 
 void DoubleConfiguration::discardUnconnectedConfiguration() { ++machine().discardUnconnectedCalls; }
 
+void DoubleConfiguration::leaveNetwork(bool chainGoesOn) { machine().leftNetworks.push_back(chainGoesOn); }
+
 SettingHandlerBase* DoubleConfiguration::getNewSettingHandler(SettingElement* setting) {
     if (setting != nullptr && machine().scriptedSettings.count(setting->mId) != 0) {
         return new ScriptedSettingHandler(mRuntime, setting);

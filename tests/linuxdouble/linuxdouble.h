@@ -76,6 +76,8 @@ struct Machine {
     int commitCalls = 0;
     int keepCommittedCalls = 0;
     int discardUnconnectedCalls = 0;
+    // One entry per network left: whether a chain went on to its next network.
+    std::vector<bool> leftNetworks;
     std::vector<int> connectAttemptNumbers;
     std::vector<std::string> connectTargets;
     std::vector<std::string> deletedSsids;

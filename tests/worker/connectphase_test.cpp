@@ -104,9 +104,8 @@ TEST_F(ConnectPhaseTest, AStopEndsTheAttemptsAsAFailure)
     EXPECT_EQ(machine().keepCommittedCalls, 0);
 }
 
-// The committed profile is kept once it has a stable address, or when the chain hands on to the
-// next network without connecting; the worker going away discards whatever was not kept (the
-// platform's object knows which profile that is).
+// The committed profile is kept once it has a stable address; the worker going away discards
+// whatever was not kept (the platform's object knows which profile that is).
 TEST_F(ConnectPhaseTest, TheCommittedProfileIsKeptOnceItConnected)
 {
     load(itemXml("Staff", walkProfile("")));
@@ -136,12 +135,24 @@ TEST_F(ConnectPhaseTest, AProfileThatNeverConnectedIsNotKept)
     expectDiscardedAsTheWorkerGoes();
 }
 
-TEST_F(ConnectPhaseTest, AProfileHandedOnToTheNextNetworkIsKept)
+// A chain's profiles wait for its last network: handing on to the next network keeps nothing, and
+// the last network's connect keeps them all at once.
+TEST_F(ConnectPhaseTest, AChainsProfilesAreKeptOnlyOnceItsLastNetworkConnects)
 {
-    machine().connectSucceeds = false;  // the second network: nothing more to keep
-    load(itemXml("First", walkProfile(""), " completion_behavior=\"4\"") + itemXml("Second", walkProfile("", "Next")));
-    runFrom(600);
-    EXPECT_EQ(machine().keepCommittedCalls, 1);
+    struct Case {
+        bool lastConnects;
+        int keeps;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+        SCOPED_TRACE(c.lastConnects);
+        const int keptBefore = machine().keepCommittedCalls;
+        machine().connectSucceeds = c.lastConnects;
+        load(itemXml("First", walkProfile(""), " completion_behavior=\"4\"") +
+             itemXml("Second", walkProfile("", "Next")));
+        runFrom(600);
+        EXPECT_EQ(session()->getSelectedNetworkItem()->mName, "Second");
+        EXPECT_EQ(machine().keepCommittedCalls - keptBefore, c.keeps);
+    }
 }
 
 TEST_F(ConnectPhaseTest, ASecondAttemptThatConnectsIsEnough)

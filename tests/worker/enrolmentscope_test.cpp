@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/networkelement.h"
 #include "config/networkitemelement.h"
@@ -15,6 +16,7 @@
 #include "settings/configurationdonechecks.h"
 #include "settings/getsignedcertificate.h"
 #include "settings/settingresults.h"
+#include "tests/linuxdouble/linuxdouble.h"
 #include "tests/worker/workertesthelpers.h"
 #include "worker/libnrvworker.h"
 #include "worker/runtimedata.h"
@@ -42,6 +44,8 @@ protected:
         worker = nrvtest::startDoubledWorker(callbacks, scratch);
         ASSERT_NE(worker, nullptr) << "run each test in a process of its own";
         session = worker->getRuntimeData();
+        // Counts the networks left instead of removing what they stored.
+        nrv::linuxdouble::installConfiguration(session);
         auto profile = [](const std::string& name, const std::string& method) {
             return nrvtest::profileXml(name, nrvtest::ubuntuConditions(2), "",
                                        "<section id=\"1\">" + nrvtest::settingXml(40013, method) + "</section>");
@@ -118,21 +122,26 @@ TEST_F(EnrolmentScope, TheKeyPasswordNeverReplacesTheUsersPassword)
 
 TEST_F(EnrolmentScope, ANewNetworkStartsWithoutTheEnrolmentOfTheOneBefore)
 {
+    // What the network left put off until its connect is dropped with it, or waits for the
+    // chain's last network when the chain goes on.
     const struct {
         const char* way;
         std::function<void()> leave;
+        bool chainGoesOn;
     } ways[] = {
-        {"start over", [&] { EXPECT_TRUE(worker->startOver()); }},
-        {"back to network selection", [&] { EXPECT_TRUE(worker->manualPhaseChange(900)); }},
+        {"start over", [&] { EXPECT_TRUE(worker->startOver()); }, false},
+        {"back to network selection", [&] { EXPECT_TRUE(worker->manualPhaseChange(900)); }, false},
         {"the next network of a chain",
-         [&] { EXPECT_TRUE(nrv::ConfigurationDoneChecks(session).setNextNetworkWithNewInterface()); }},
-        {"another network chosen", [&] { session->setSelectedNetworkItem(item(1)); }},
+         [&] { EXPECT_TRUE(nrv::ConfigurationDoneChecks(session).setNextNetworkWithNewInterface()); }, true},
+        {"another network chosen", [&] { session->setSelectedNetworkItem(item(1)); }, false},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         enrolOnFirstNetwork();
         ASSERT_EQ(enrolmentCheck(), nrv::SETTING_RESULT_OK);
+        nrv::linuxdouble::machine().leftNetworks.clear();
         way.leave();
+        EXPECT_EQ(nrv::linuxdouble::machine().leftNetworks, std::vector<bool>{way.chainGoesOn});
         expectEnrolmentForgotten();
         // The user's own credentials serve the next network.
         EXPECT_EQ(session->getUsername(), "alice");
@@ -146,8 +155,10 @@ TEST_F(EnrolmentScope, TheSameNetworkKeepsItsEnrolment)
     // and must not enrol a second time.
     enrolOnFirstNetwork();
     LibNrvWorkerTestAccess::enterPhase(worker, 600);
+    nrv::linuxdouble::machine().leftNetworks.clear();
     ASSERT_TRUE(worker->manualPhaseChange(300));
     session->setSelectedNetworkItem(item(0));
+    EXPECT_TRUE(nrv::linuxdouble::machine().leftNetworks.empty());
     EXPECT_EQ(enrolmentCheck(), nrv::SETTING_RESULT_OK);
     EXPECT_EQ(session->getUserCertIdentity(), "device-1@corp.test");
     EXPECT_EQ(session->getUserPrivateKeyPassword().size(), 32u);
