@@ -30,17 +30,38 @@ def program_encode(raw):
     return b"".join(bytes([c]) if c in PROGRAM_LITERAL else b"%%%02X" % c for c in raw)
 
 
+def standard_encodings(raw):
+    """The standard percent-encodings others (libcurl, browsers, servers) produce."""
+    text = raw.decode("latin-1")
+    upper = [urllib.parse.quote_from_bytes(raw, safe=""), urllib.parse.quote_plus(text, safe="", encoding="latin-1")]
+    return [form.encode() for form in upper] + [re.sub(b"%[0-9A-F]{2}", lambda m: m.group(0).lower(), form.encode())
+                                                for form in upper]
+
+
 def forms(secret):
-    """Each form the secret may take in a file, with how it was written."""
+    """Each form the secret may take in a file, with how it was written: as written, encoded once
+    and encoded twice, in any order of the program's and the standard encodings (a value handed
+    over percent-encoded in a URL is stored so and encoded again in an upload's body), and base64.
+    """
     raw = secret.encode()
     found = {raw: "as written"}
-    once = program_encode(raw)
-    found.setdefault(once, "percent-encoded as the program does")
-    found.setdefault(program_encode(once), "percent-encoded twice as the program does")
-    for quote in (urllib.parse.quote, urllib.parse.quote_plus):
-        encoded = quote(secret, safe="").encode()
-        for form in (encoded, encoded.lower(), quote(encoded.decode(), safe="").encode()):
-            found.setdefault(form, "percent-encoded")
+
+    def encodings(data):
+        """Each encoding of data, with whether it is the program's."""
+        yield program_encode(data), True
+        for form in standard_encodings(data):
+            yield form, False
+
+    names = {(True,): "percent-encoded as the program does", (False,): "percent-encoded",
+             (True, True): "percent-encoded twice as the program does",
+             (False, True): "percent-encoded, then again as the program does",
+             (True, False): "percent-encoded as the program does, then again",
+             (False, False): "percent-encoded twice"}
+    for once, first in encodings(raw):
+        found.setdefault(once, names[(first,)])
+    for once, first in encodings(raw):
+        for twice, second in encodings(once):
+            found.setdefault(twice, names[(first, second)])
     for shift in range(3):
         # The secret somewhere inside a longer base64 text: only the groups made of its own
         # bytes alone are the same whatever surrounds it.

@@ -9,6 +9,7 @@ import os
 import shutil
 import subprocess
 import sys
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # "-" and "." are where the program's encoding differs from the standard one; "+/=" are in every
@@ -45,6 +46,10 @@ def main():
         ([logged("twice.log", "encoded-twice", password)], False,
          ["HOLDS password (percent-encoded twice as the program does)"]),
         ([clean], True, ["holds none of password, guid, token"]),
+        # A value handed over percent-encoded in a URL's query is kept so, and encoded again in the
+        # upload's body.
+        ([logged("handed-over.log", "encoded", urllib.parse.quote(token, safe=""))], False,
+         ["HOLDS token (percent-encoded, then again as the program does)"]),
         # The uploads: the enrolment values by design, in the body's encoding; the password never.
         (["--may-carry", "guid,token", logged("uploads.txt", "encoded", guid, token)], True,
          ["may carry guid, token by design and carries guid (percent-encoded as the program does), token (",
