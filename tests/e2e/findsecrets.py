@@ -8,8 +8,9 @@ SECRETS_FILE holds one secret per line: its name, a blank, its value. "--may-car
 secrets that the next FILE carries by design (the uploads carry the enrolment GUID and token to
 the organisation's server); every other secret is looked for there. A secret is found as
 written, percent-encoded as the program encodes values (every byte but ASCII letters, digits,
-"_" and "~", with upper-case hex), that applied twice (a logged value inside an upload's body),
-percent-encoded in the standard forms, base64 (at each of the three alignments), and inside the
+"_" and "~", with upper-case hex) or in the standard forms, encoded twice in any order of those
+(a logged value inside an upload's body, a value handed over percent-encoded and encoded again),
+base64 (at each of the three alignments), and inside the
 scrambled debug lines of the log, which TOOL (vantrel_logtext, built from the program's own
 codec) reads back; scrambled lines are also looked for in the percent-decoded text.
 """
