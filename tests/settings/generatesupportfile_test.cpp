@@ -362,11 +362,14 @@ TEST_F(SupportFileGeneration, AFullTemporaryDirectoryLeavesNoSectionOut)
             return "generated " + std::to_string(callbacks.generated.size()) + ", failed " +
                    std::to_string(callbacks.failed);
         }
-        return readAll(callbacks.generated[0]);
+        return std::to_string(getpid()) + "\n" + readAll(callbacks.generated[0]);
     });
     for (const char* header : kSectionHeaders) {
         EXPECT_NE(report.find(header), std::string::npos) << header << "\n" << report.substr(0, 300);
     }
+    // The tools' output is there too: the process list shows the process that wrote the file.
+    std::string pid = report.substr(0, report.find('\n'));
+    EXPECT_NE(report.find("\t\t\t" + pid + " "), std::string::npos) << report;
 }
 
 TEST_F(SupportFileGeneration, AFullDesktopFailsWithItsReasonAndKeepsTheEarlierFile)
