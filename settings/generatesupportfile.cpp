@@ -292,6 +292,8 @@ bool GenerateSupportFile::commitOutputFile()
     if (stopRequested()) {
         return false;  // the writer drops the new file
     }
+    struct stat info;
+    bool hadEarlier = lstat(outputPath.c_str(), &info) == 0;
     OsFileSystemUtils fileSystemUtils;
     bool rolled = fileSystemUtils.createOldFile(outputPath, true);
     if (!rolled) {
@@ -300,8 +302,7 @@ bool GenerateSupportFile::commitOutputFile()
     if (!writer.commit()) {
         error = writer.error();
         // The new file did not take the target's place: the earlier one goes back to it.
-        struct stat info;
-        if (rolled && lstat(outputPath.c_str(), &info) != 0 && errno == ENOENT) {
+        if (hadEarlier && rolled && lstat(outputPath.c_str(), &info) != 0 && errno == ENOENT) {
             std::rename((outputPath + ".old").c_str(), outputPath.c_str());
         }
         logCreateFailure(error);
