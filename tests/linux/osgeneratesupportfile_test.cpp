@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -108,7 +109,8 @@ TEST(OsGenerateSupportFile, ProcessSectionListsTheUsersOwnProcessesOnly)
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to start a process of another user";
     }
-    const std::string tag = std::to_string(getpid());
+    // Unique on the machine, also beside this test run in another process namespace.
+    const std::string tag = std::to_string(getpid()) + "-" + std::to_string(std::random_device{}());
     const std::string otherMarker = "other-users-process-" + tag;
     const std::string otherSecret = "Hunter2-OtherUsersSecret-" + tag;
     const std::string ownMarker = "own-process-" + tag;
