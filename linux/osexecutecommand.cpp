@@ -35,6 +35,15 @@ std::string errnoText(int error) {
     return strerror(error);
 }
 
+// A stopping program starts and signals nothing more: whatever asked is being abandoned.
+bool refusedWhileStopping(const std::string& what) {
+    if (!StopRequest::raised()) {
+        return false;
+    }
+    log()->logWarning("Not " + what + ", because the program is stopping.");
+    return true;
+}
+
 // Creates a new file, exclusively and readable by the owner only, named prefix + a unique
 // part + suffix in the directory; its path, or "" (errno tells why).
 std::string createPrivateFile(const std::string& directory, const char* prefix, const char* suffix) {
@@ -299,6 +308,11 @@ std::string OsExecuteCommand::shellQuote(const std::string& value) {
 
 bool OsExecuteCommand::executeWithShell(std::string commandLine) {
     mLastReturnCode = -1;
+    if (refusedWhileStopping("running a command")) {
+        mStdOut.clear();
+        mStdErr.clear();
+        return false;
+    }
     OsFileSystemUtils fileSystem;
     const std::string tempDirectory = fileSystem.getTemporaryDirectory();
 
@@ -385,8 +399,7 @@ bool OsExecuteCommand::startDetached(const std::vector<std::string>& arguments) 
         return false;
     }
     const std::string& program = arguments[0];
-    if (StopRequest::raised()) {
-        log()->logWarning("Not starting '" + program + "', because the program is stopping.");
+    if (refusedWhileStopping("starting '" + program + "'")) {
         return false;
     }
     int error = 0;
@@ -399,6 +412,9 @@ bool OsExecuteCommand::startDetached(const std::vector<std::string>& arguments) 
 }
 
 bool OsExecuteCommand::executeBinaryNoWait(std::string programPath, bool /*asAdmin*/) {
+    if (refusedWhileStopping("starting '" + programPath + "'")) {
+        return false;
+    }
     OsFileSystemUtils fileSystem;
     if (StringTools::stringIsEmpty(programPath) || !fileSystem.fileExists(programPath)) {
         log()->logDebug("Unable to execute an app without waiting.  The file '" + programPath + "' doesn't exist.");
@@ -472,6 +488,9 @@ bool OsExecuteCommand::isOwnProcessRunning(std::string processName) {
 bool OsExecuteCommand::killProcessByName(std::string processName, bool asAdmin) {
     if (asAdmin) {
         log()->logError("Killing processes as admin is not currently supported!");
+        return false;
+    }
+    if (refusedWhileStopping("stopping the process '" + processName + "'")) {
         return false;
     }
     // Only the calling user's own processes, signalled by pid: run with more
