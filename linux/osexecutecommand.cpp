@@ -35,15 +35,6 @@ std::string errnoText(int error) {
     return strerror(error);
 }
 
-// A stopping program starts and signals nothing more: whatever asked is being abandoned.
-bool refusedWhileStopping(const std::string& what) {
-    if (!StopRequest::raised()) {
-        return false;
-    }
-    log()->logWarning("Not " + what + ", because the program is stopping.");
-    return true;
-}
-
 // Creates a new file, exclusively and readable by the owner only, named prefix + a unique
 // part + suffix in the directory; its path, or "" (errno tells why).
 std::string createPrivateFile(const std::string& directory, const char* prefix, const char* suffix) {
@@ -308,7 +299,7 @@ std::string OsExecuteCommand::shellQuote(const std::string& value) {
 
 bool OsExecuteCommand::executeWithShell(std::string commandLine) {
     mLastReturnCode = -1;
-    if (refusedWhileStopping("running a command")) {
+    if (StopRequest::refuses("a command")) {
         mStdOut.clear();
         mStdErr.clear();
         return false;
@@ -399,7 +390,7 @@ bool OsExecuteCommand::startDetached(const std::vector<std::string>& arguments) 
         return false;
     }
     const std::string& program = arguments[0];
-    if (refusedWhileStopping("starting '" + program + "'")) {
+    if (StopRequest::refuses("the program '" + program + "'")) {
         return false;
     }
     int error = 0;
@@ -412,7 +403,7 @@ bool OsExecuteCommand::startDetached(const std::vector<std::string>& arguments) 
 }
 
 bool OsExecuteCommand::executeBinaryNoWait(std::string programPath, bool /*asAdmin*/) {
-    if (refusedWhileStopping("starting '" + programPath + "'")) {
+    if (StopRequest::refuses("the program '" + programPath + "'")) {
         return false;
     }
     OsFileSystemUtils fileSystem;
@@ -490,7 +481,7 @@ bool OsExecuteCommand::killProcessByName(std::string processName, bool asAdmin) 
         log()->logError("Killing processes as admin is not currently supported!");
         return false;
     }
-    if (refusedWhileStopping("stopping the process '" + processName + "'")) {
+    if (StopRequest::refuses("signalling the process '" + processName + "'")) {
         return false;
     }
     // Only the calling user's own processes, signalled by pid: run with more

@@ -249,8 +249,7 @@ bool OsHttpHandlerBase::getWebData(std::string url, std::string postData, std::s
 
     // A program that is stopping contacts no server any more: whatever asked for this transfer
     // is being abandoned.
-    if (StopRequest::raised()) {
-        log()->logWarning("Not getting '" + url + "', because the program is stopping.");
+    if (StopRequest::refuses("the transfer of '" + url + "'")) {
         cleanupOnFail();
         return false;
     }

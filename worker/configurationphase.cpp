@@ -54,17 +54,6 @@ bool isWireless(NetworkInterfaceData* record)
     return record != nullptr && record->interfaceType == INTERFACE_TYPE_WIRELESS;
 }
 
-// A stopping program checks, fixes, deletes and commits nothing more: the walk stops where it
-// stands (a resumed walk would start at the same setting) and the step ends.
-bool stopping(const char* what)
-{
-    if (!StopRequest::raised()) {
-        return false;
-    }
-    Logger::getInstance()->logInfo(std::string("The program is stopping: ") + what + " is not started.");
-    return true;
-}
-
 }  // namespace
 
 ConfigurationPhase::ConfigurationPhase(RuntimeData* runtimeData)
@@ -260,7 +249,9 @@ int ConfigurationPhase::checkAndFixAllIncorrectSettings()
 {
     Logger* log = Logger::getInstance();
     while (position < reviewList.size()) {
-        if (stopping("the next setting's check")) {
+        // A stopping program checks, fixes, deletes and commits nothing more: the walk stops
+        // where it stands (resumed, it would start at this setting) and the step ends.
+        if (StopRequest::refuses("the next setting's check")) {
             return ERROR_STOPPED;
         }
         activeSetting = reviewList[position];
@@ -312,7 +303,7 @@ int ConfigurationPhase::checkAndFixSingleSetting(SettingElement* setting)
     switch (settingNeedsToBeFixed(setting)) {
     case SETTING_RESULT_NEEDS_FIX:
         // The check may have been the wait that the stop ended.
-        if (stopping("the setting's fix")) {
+        if (StopRequest::refuses("the setting's fix")) {
             return ERROR_STOPPED;
         }
         result = kSingleCannotAutoFix;
@@ -355,7 +346,7 @@ bool ConfigurationPhase::haveSettingsBeenManuallyFixed()
     std::vector<SettingElement*> kept;
     for (std::size_t i = 0; i < reviewList.size(); ++i) {
         SettingElement* setting = reviewList[i];
-        if (stopping("the next setting's check")) {
+        if (StopRequest::refuses("the next setting's check")) {
             // Not checked again: still waiting for its fix.
             kept.insert(kept.end(), reviewList.begin() + static_cast<std::ptrdiff_t>(i), reviewList.end());
             break;
@@ -625,7 +616,7 @@ int ConfigurationPhase::handleState2()
     }
     switch (settingNeedsToBeFixed(activeSetting)) {
     case SETTING_RESULT_NEEDS_FIX: {
-        if (stopping("the setting's fix")) {
+        if (StopRequest::refuses("the setting's fix")) {
             return ERROR_STOPPED;
         }
         const int result = fixSetting(activeSetting);
@@ -671,7 +662,7 @@ int ConfigurationPhase::handleState4()
     Logger* log = Logger::getInstance();
     state = 4;
     log->logDebug("--> Entered state 4 of ConfigurationPhase.");
-    if (stopping("removing the conflicting SSIDs")) {
+    if (StopRequest::refuses("removing the conflicting SSIDs")) {
         return ERROR_STOPPED;
     }
     if (runtimeData == nullptr || runtimeData->getSelectedProfile() == nullptr ||
@@ -697,7 +688,7 @@ int ConfigurationPhase::handleState6()
 {
     state = 6;
     Logger::getInstance()->logDebug("--> Entered state 6 of ConfigurationPhase.");
-    if (stopping("the commit")) {
+    if (StopRequest::refuses("the commit")) {
         return ERROR_STOPPED;
     }
     const int result = commitSettings();
