@@ -9,12 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "settings/settingresults.h"
+#include "tests/support/certificatesession.h"
+#include "tests/support/opensslcli.h"
 #include "tests/support/stallingserver.h"
 #include "tests/worker/laterphasestest.h"
 #include "util/stoprequest.h"
@@ -88,11 +91,33 @@ protected:
     std::vector<pid_t> children;
 };
 
+// Entries of a directory; none when it does not exist.
+int entryCount(const std::string& path)
+{
+    int count = 0;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            count += name != "." && name != ".." ? 1 : 0;
+        }
+        closedir(dir);
+    }
+    return count;
+}
+
 // The user closes the window while an optional clock check waits for its server: the program
-// that a later setting says must not run is left alone, and the setting after it is not touched.
+// that a later setting says must not run is left alone, the CA certificate of the setting after
+// it is not installed, and the last setting is not touched.
 TEST_F(StopTest, ACloseDuringASettingsWaitStartsNoLaterSetting)
 {
     ASSERT_GT(server.port(), 0);
+    nrvtest::ScratchDir home("stophome");
+    nrvtest::ScratchDir ca("stopca");
+    ASSERT_TRUE(nrvtest::makeCa(ca, "Stop CA"));
+    setenv("HOME", home.path().c_str(), 1);
+    const std::string caSetting = "<setting id=\"61302\"><incorrect_text>CA</incorrect_text><unenforced_value>" +
+                                  nrvtest::xmlEscape(nrvtest::readFile(ca.file("ca.pem"))) +
+                                  "</unenforced_value><additional_value>1</additional_value></setting>";
     const std::string name = "nrvstop" + std::to_string(getpid() % 100000);
     const pid_t program = startNamed(name);
     ASSERT_GT(program, 0);
@@ -100,7 +125,7 @@ TEST_F(StopTest, ACloseDuringASettingsWaitStartsNoLaterSetting)
     machine().scriptedSettings[A].checks = {nrv::SETTING_RESULT_NEEDS_FIX};
     load(itemXml("Staff",
                  walkProfile(walkSetting(80024, stallingUrl(), " is_required=\"false\"", "1") +
-                             walkSetting(80004, name, "", "0") + walkSetting(A, "a")),
+                             walkSetting(80004, name, "", "0") + caSetting + walkSetting(A, "a")),
                  kConfigureOnly));
 
     closeWhenTheServerIsReached();
@@ -110,6 +135,8 @@ TEST_F(StopTest, ACloseDuringASettingsWaitStartsNoLaterSetting)
 
     EXPECT_TRUE(stillRuns(program));
     EXPECT_FALSE(reported(80004));
+    EXPECT_FALSE(reported(61302));
+    EXPECT_EQ(entryCount(home.path() + "/.certificates"), 0);
     EXPECT_EQ(machine().scriptedSettings[A].checkCalls, 0);
     EXPECT_EQ(machine().scriptedSettings[A].fixCalls, 0);
     EXPECT_EQ(machine().commitCalls, 0);
