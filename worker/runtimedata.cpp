@@ -209,7 +209,7 @@ std::string RuntimeData::getPassword()
 void RuntimeData::setPreSetCredentials(std::string name, std::string secret)
 {
     if (!StringTools::stringIsEmpty(name)) {
-        Logger::getInstance()->banish(name, "[Removed]");
+        Logger::getInstance()->banishLogin(name);
     }
     if (!StringTools::stringIsEmpty(secret)) {
         Logger::getInstance()->banish(secret, "[Removed]");
