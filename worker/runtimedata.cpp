@@ -304,7 +304,7 @@ std::string RuntimeData::getPemFormattedUserCert()
 void RuntimeData::setUserCertIdentity(std::string identity)
 {
     userCertIdentity = identity;
-    Logger::getInstance()->banish(identity, "[UserCertIdentity]");
+    Logger::getInstance()->banishName(identity, "[UserCertIdentity]");
 }
 
 std::string RuntimeData::getUserCertIdentity()
