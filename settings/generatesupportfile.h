@@ -16,8 +16,8 @@ class RuntimeData;
 //
 // The file is assembled in memory and written with the file utilities' one whole-file write, so a
 // reader never sees half a file and an earlier file is rolled to ".old" only when a new one comes.
-// The configuration copy has its pre-shared keys and default passwords replaced, and everything
-// copied in passes through the logger's masking.
+// The configuration copy has its pre-shared keys and default passwords replaced and the logger's
+// secrets masked; the log and the platform sections arrive masked as they were written.
 class GenerateSupportFile {
 public:
     explicit GenerateSupportFile(RuntimeData* runtimeData);
