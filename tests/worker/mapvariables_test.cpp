@@ -98,7 +98,7 @@ TEST_F(MapVariablesTest, EveryVariableAndTheLineBreakMarkup)
         {"see http://host", "see http://host"},
         {"Please see https://help.example.org//Hours: 8//18", "Please see https://help.example.org\nHours: 8\n18"},
         {"(nrvs://host/a) and svn+ssh://h, x-1.y://z", "(nrvs://host/a) and svn+ssh://h, x-1.y://z"},
-        {"://x 1a://y a.://z", "\nx 1a:\ny a.://z"},
+        {"://x 1a://y a.://z", ":\nx 1a:\ny a.://z"},
         {"http://host\\\\x", "http://host\nx"},
         // Markup is turned before the variables, so a "//" a value brings stays.
         {"${BASE_URL}//", "https://cfg.example.test/dir\n"},
