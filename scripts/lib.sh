@@ -33,6 +33,13 @@ run_step() { # <command or function...>   its status; the script ends when it wa
 }
 
 # Test beds whose owner was killed outright (a crashed run) are removed; beds in use are left.
+# What went is told in one line, not bed by bed: it is a leftover's tidying, not damage.
 clean_stale_beds() {
-    [ "$(id -u)" -ne 0 ] || "$(dirname "${BASH_SOURCE[0]}")/../testbed/nm-down" --stale || true
+    [ "$(id -u)" -eq 0 ] || return 0
+    local root=${NMTB_STATE_ROOT:-/tmp} before after gone
+    before=$(cd "$root" && ls -d nmtb-*/ 2>/dev/null | tr -d / | sort)
+    NMTB_QUIET=1 "$(dirname "${BASH_SOURCE[0]}")/../testbed/nm-down" --stale >/dev/null || true
+    after=$(cd "$root" && ls -d nmtb-*/ 2>/dev/null | tr -d / | sort)
+    gone=$(comm -23 <(printf '%s\n' "$before") <(printf '%s\n' "$after") | grep -v '^$' | sed 's/^nmtb-//' | paste -sd ' ')
+    [ -z "$gone" ] || echo "Removed test beds that killed runs had left behind (their owner is gone): $gone."
 }
