@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -12,7 +11,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,21 +157,6 @@ TEST(SupportFileBase, SectionsAreNumberedListedAndAnnouncedInTheirOrder)
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("token-Zq9"), std::string::npos);
-}
-
-std::set<std::string> namesIn(const std::string& directory)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.insert(name);
-            }
-        }
-        closedir(dir);
-    }
-    return names;
 }
 
 // Mounts a tmpfs of 16 KiB on directory, puts the files in it and fills the rest.
@@ -334,7 +317,7 @@ TEST_F(SupportFileGeneration, AStoppedFileIsNotWrittenAndTheEarlierOneStays)
         EXPECT_EQ(callbacks.failed, 1);
         EXPECT_EQ(readAll(target), "the earlier file");
         EXPECT_EQ(readAll(target + ".old"), "the file before that");
-        EXPECT_EQ(namesIn(desktop), (std::set<std::string>{"Vantrel-Support.txt", "Vantrel-Support.txt.old"}));
+        EXPECT_EQ(nrvtest::entries(desktop), (std::vector<std::string>{"Vantrel-Support.txt", "Vantrel-Support.txt.old"}));
         // No further section is gathered once the stop is raised.
         EXPECT_EQ(callbacks.statuses.back(), c.lastStatus);
     }
@@ -387,7 +370,7 @@ TEST_F(SupportFileGeneration, AFullDesktopFailsWithItsReasonAndKeepsTheEarlierFi
         nrv::GenerateSupportFile generator(&session);
         generator.generateSupportFile(desktop);
         std::string names;
-        for (const std::string& name : namesIn(desktop)) {
+        for (const std::string& name : nrvtest::entries(desktop)) {
             names += name + " ";
         }
         return "generated " + std::to_string(callbacks.generated.size()) + ", failed " +
