@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,26 +36,42 @@ std::string errnoText(int error) {
     return strerror(error);
 }
 
-// Creates a new file, exclusively and readable by the owner only, named prefix + a unique
-// part + suffix in the directory; its path, or "" (errno tells why).
-std::string createPrivateFile(const std::string& directory, const char* prefix, const char* suffix) {
-    std::string pattern = StringTools::terminatePath(directory) + prefix + "XXXXXX" + suffix;
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = mkstemps(buffer.data(), static_cast<int>(std::strlen(suffix)));
-    if (fd < 0) {
-        return "";
+// An anonymous file in memory that catches a command's output: nothing is written to the temporary
+// directory, so a full one cannot cut the output short, and nothing is left behind. -1 on failure.
+int createCaptureFile(const char* name) {
+    return memfd_create(name, MFD_CLOEXEC);
+}
+
+// Everything written to a capture file; "" when it cannot be read.
+std::string readCaptureFile(int fd) {
+    std::string text;
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        return text;
     }
-    close(fd);
-    return std::string(buffer.data());
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            return text;
+        }
+    }
 }
 
 // Starts argv[0] (looked up in PATH) in a process group of its own, so that a stop can reach
-// everything it started; its pid, or -1 with the spawn error in error.
-pid_t spawnInOwnGroup(char* const argv[], int& error) {
+// everything it started, with its standard output and error on the given descriptors (the
+// program's own where -1); its pid, or -1 with the spawn error in error.
+pid_t spawnInOwnGroup(char* const argv[], int& error, int stdoutFd = -1, int stderrFd = -1) {
     posix_spawnattr_t attributes;
     error = posix_spawnattr_init(&attributes);
     if (error != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    error = posix_spawn_file_actions_init(&actions);
+    if (error != 0) {
+        posix_spawnattr_destroy(&attributes);
         return -1;
     }
     pid_t pid = -1;
@@ -62,9 +79,16 @@ pid_t spawnInOwnGroup(char* const argv[], int& error) {
     if (error == 0) {
         error = posix_spawnattr_setpgroup(&attributes, 0);
     }
-    if (error == 0) {
-        error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv, environ);
+    if (error == 0 && stdoutFd >= 0) {
+        error = posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
     }
+    if (error == 0 && stderrFd >= 0) {
+        error = posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
+    }
+    if (error == 0) {
+        error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    }
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return error == 0 ? pid : -1;
 }
@@ -299,52 +323,44 @@ std::string OsExecuteCommand::shellQuote(const std::string& value) {
 
 bool OsExecuteCommand::executeWithShell(std::string commandLine) {
     mLastReturnCode = -1;
-    OsFileSystemUtils fileSystem;
-    const std::string tempDirectory = fileSystem.getTemporaryDirectory();
-
-    const std::string stdoutPath = createPrivateFile(tempDirectory, "cmdstdout", ".txt");
-    const std::string stderrPath = stdoutPath.empty() ? "" : createPrivateFile(tempDirectory, "cmdstderr", ".txt");
-    if (stdoutPath.empty() || stderrPath.empty()) {
+    const int stdoutFd = createCaptureFile("cmdstdout");
+    const int stderrFd = stdoutFd < 0 ? -1 : createCaptureFile("cmdstderr");
+    if (stdoutFd < 0 || stderrFd < 0) {
         const int error = errno;
         log()->logError("Unable to create the files to capture the output of a command!  Error : " +
                         StringTools::fromInt(error));
         log()->logError("   Error string : " + errnoText(error));
-        if (!stdoutPath.empty()) {
-            unlink(stdoutPath.c_str());
+        if (stdoutFd >= 0) {
+            close(stdoutFd);
         }
         mStdOut.clear();
         mStdErr.clear();
         return false;
     }
 
-    // The command runs inside a group so that the whole line's output is captured, also when
-    // the line holds several commands.
-    const std::string line = "{ " + commandLine + "\n} > " + stdoutPath + " 2> " + stderrPath;
-    log()->logDebugEncoded("Executing : " + line);
+    // The shell's own output goes where the command's does, so the whole line's output is
+    // captured, also when the line holds several commands.
+    log()->logDebugEncoded("Executing : " + commandLine);
 
     std::string shellPath = "/bin/sh";
     std::string shellOption = "-c";
-    std::vector<char> lineText(line.begin(), line.end());
+    std::vector<char> lineText(commandLine.begin(), commandLine.end());
     lineText.push_back('\0');
     char* argv[] = {&shellPath[0], &shellOption[0], lineText.data(), nullptr};
     int spawnError = 0;
-    const pid_t shell = spawnInOwnGroup(argv, spawnError);
+    const pid_t shell = spawnInOwnGroup(argv, spawnError, stdoutFd, stderrFd);
     if (shell < 0) {
         log()->logError("Unable to start the shell for a command.  (" + errnoText(spawnError) + ")");
     }
     const int status = shell < 0 ? -1 : waitForChild(shell);
     mLastReturnCode = status;
 
-    mStdOut = readCapture(stdoutPath);
-    if (unlink(stdoutPath.c_str()) != 0) {
-        log()->logError("Unable to delete the temp file! (1)");
-    }
+    mStdOut = readCaptureFile(stdoutFd);
+    close(stdoutFd);
     log()->logDebugEncoded("STDOUT : " + mStdOut);
 
-    mStdErr = readCapture(stderrPath);
-    if (unlink(stderrPath.c_str()) != 0) {
-        log()->logError("Unable to delete the temp file! (2)");
-    }
+    mStdErr = readCaptureFile(stderrFd);
+    close(stderrFd);
     log()->logDebugEncoded("STDERR : " + mStdErr);
 
     if (status < 0) {

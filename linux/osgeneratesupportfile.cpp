@@ -19,7 +19,6 @@ constexpr int kCommandNotFound = 127;
 
 OsGenerateSupportFile::OsGenerateSupportFile(RuntimeData* runtimeData) : GenerateSupportFileBase(runtimeData)
 {
-    temporaryFileName = "linux.support.intermediate";
 }
 
 OsGenerateSupportFile::~OsGenerateSupportFile() = default;

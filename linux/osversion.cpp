@@ -115,9 +115,7 @@ void splitLocaleName(std::string name, std::string& language, std::string& terri
 
 } // namespace
 
-OsVersion::OsVersion(RuntimeData* runtimeData) : OsVersionBase(runtimeData) {
-    setlocale(LC_ALL, "");
-}
+OsVersion::OsVersion(RuntimeData* runtimeData) : OsVersionBase(runtimeData) {}
 
 OsVersion::~OsVersion() = default;
 

@@ -4,16 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "linux/osfilesystemutils.h"
 #include "linux/osgeneratesupportfile.h"
 #include "linux/ossystemhardware.h"
+#include "os/atomicfilewriter.h"
 #include "os/oscommoncode.h"
 #include "os/osversionbase.h"
 #include "os/osversiondata.h"
 #include "settings/supportfilecommon.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 #include "worker/libnrvworkercallbacks.h"
 #include "worker/runtimedata.h"
@@ -231,15 +233,12 @@ void GenerateSupportFile::generateSupportFile(std::string directory)
     }
 
     writeIntroBannerAndInternalOsData();
-    std::string temporaryPath = osSpecificPart->createSupportFile();
-    if (StringTools::stringIsEmpty(temporaryPath)) {
-        Logger::getInstance()->logError("Failed to generate the OS specific components of the support file!");
-        // What was gathered so far still goes to the help desk.
-        commitOutputFile();
+    std::string sections = osSpecificPart->createSupportSections();
+    if (stopRequested()) {
         sendFailureNotification();
         return;
     }
-    copyOsSpecificData(temporaryPath);
+    copyOsSpecificData(sections);
     copyConfigurationFile();
     writeCurrentLogData();
     if (!commitOutputFile()) {
@@ -251,19 +250,62 @@ void GenerateSupportFile::generateSupportFile(std::string directory)
     }
 }
 
+bool GenerateSupportFile::stopRequested()
+{
+    if (!StopRequest::raised()) {
+        return false;
+    }
+    Logger::getInstance()->logWarning("The support file was not written, because the program is stopping.");
+    return true;
+}
+
+void GenerateSupportFile::logCreateFailure(int error)
+{
+    Logger::getInstance()->logError("Unable to create the support file at " + outputPath);
+    Logger::getInstance()->logError("    OS error result : " + errnoText(error) + "  (errno = " +
+                                    std::to_string(error) + ")");
+}
+
 bool GenerateSupportFile::commitOutputFile()
 {
-    closeOutputFile();
+    // The in-memory stream fails a write only when memory runs out; a file missing part of its
+    // text is not handed out.
+    bool assembled = outputFile != nullptr && std::fflush(outputFile) == 0 && std::ferror(outputFile) == 0;
+    int error = errno;
+    if (outputFile != nullptr && std::fclose(outputFile) != 0 && assembled) {
+        assembled = false;
+        error = errno;
+    }
+    outputFile = nullptr;
+    if (!assembled) {
+        Logger::getInstance()->logError("Unable to assemble the support file in memory!");
+        logCreateFailure(error);
+        return false;
+    }
+
+    // Private to the user: it holds the log and the configuration, which the user chooses to share.
+    AtomicFileWriter writer(outputPath, 0600);
+    if (!writer.open() || !writer.write(buffer != nullptr ? buffer : "", bufferSize)) {
+        logCreateFailure(writer.error());
+        return false;
+    }
+    if (stopRequested()) {
+        return false;  // the writer drops the new file
+    }
+    struct stat info;
+    bool hadEarlier = lstat(outputPath.c_str(), &info) == 0;
     OsFileSystemUtils fileSystemUtils;
-    if (!fileSystemUtils.createOldFile(outputPath, true)) {
+    bool rolled = fileSystemUtils.createOldFile(outputPath, true);
+    if (!rolled) {
         Logger::getInstance()->logError("Unable to roll the old support file to a new file name!  (Will continue anyway.)");
     }
-    // Private to the user: it holds the log and the configuration, which the user chooses to share.
-    if (!fileSystemUtils.writeBinaryToFile(outputPath, buffer != nullptr ? buffer : "", bufferSize, 0600)) {
-        int error = errno;
-        Logger::getInstance()->logError("Unable to create the support file at " + outputPath);
-        Logger::getInstance()->logError("    OS error result : " + errnoText(error) + "  (errno = " +
-                                        std::to_string(error) + ")");
+    if (!writer.commit()) {
+        error = writer.error();
+        // The new file did not take the target's place: the earlier one goes back to it.
+        if (hadEarlier && rolled && lstat(outputPath.c_str(), &info) != 0 && errno == ENOENT) {
+            std::rename((outputPath + ".old").c_str(), outputPath.c_str());
+        }
+        logCreateFailure(error);
         return false;
     }
     return true;
@@ -394,17 +436,10 @@ void GenerateSupportFile::copyFromOtherFile(std::string path, std::string errorT
     }
 }
 
-void GenerateSupportFile::deleteFile(std::string path)
-{
-    unlink(path.c_str());
-}
-
-void GenerateSupportFile::copyOsSpecificData(std::string path)
+void GenerateSupportFile::copyOsSpecificData(const std::string& sections)
 {
     sendNotification(1512);
-    copyFromOtherFile(path, "Unable to copy the OS specific information!  The file containing it couldn't be opened!!!",
-                      false);
-    deleteFile(path);
+    write(sections);
     write("\n\n\n");
 }
 

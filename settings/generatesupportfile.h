@@ -14,8 +14,10 @@ class RuntimeData;
 // outcome reaches the user interface only through the callbacks supportFileGenerated and
 // supportFileGenerationFailed, exactly one of them per call.
 //
-// The file is assembled in memory and written with the file utilities' one whole-file write, so a
-// reader never sees half a file and an earlier file is rolled to ".old" only when a new one comes.
+// The file is assembled in memory, the platform sections too, and written whole beside the target
+// before it takes the target's place: a reader never sees half a file, and an earlier file is
+// rolled to ".old" only once the new one is on the disk. A failed write, or a stop request raised
+// during the generation, writes nothing and leaves the earlier file as it was.
 // The configuration copy has its pre-shared keys and default passwords replaced, and everything
 // copied in passes through the logger's masking.
 class GenerateSupportFile {
@@ -36,14 +38,17 @@ private:
     void writeIntroBannerAndInternalOsData();
     void writeOsEntry(std::string label, std::string value);
     void writeFormattedToc(int number, std::string locator, std::string title);
-    void copyOsSpecificData(std::string path);
+    void copyOsSpecificData(const std::string& sections);
     void copyConfigurationFile();
     void writeCurrentLogData();
     void copyFromOtherFile(std::string path, std::string errorText, bool tabbed, bool redact = false);
-    void deleteFile(std::string path);
     void closeOutputFile();
-    // Writes what was assembled to the support file's path; false when it could not be written.
+    // Writes what was assembled to the support file's path; false when it could not be written
+    // or the program is stopping.
     bool commitOutputFile();
+    // True, with a log line, when a stop was requested: what is cut short is not written.
+    bool stopRequested();
+    void logCreateFailure(int error);
     void write(const std::string& text);
     void sendNotification(int code);
     void sendFailureNotification();

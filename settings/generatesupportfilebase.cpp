@@ -1,16 +1,8 @@
 #include "settings/generatesupportfilebase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
 #include "settings/supportfilecommon.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 #include "worker/libnrvworkercallbacks.h"
 #include "worker/runtimedata.h"
@@ -39,15 +31,6 @@ constexpr Section kSections[] = {
 };
 constexpr int kSectionCount = sizeof(kSections) / sizeof(kSections[0]);
 
-std::string errnoText(int error)
-{
-    char buffer[1024];
-    buffer[0] = '\0';
-    // GNU strerror_r may answer with a static text rather than filling the buffer.
-    const char* text = strerror_r(error, buffer, sizeof(buffer));
-    return text != nullptr ? text : buffer;
-}
-
 }  // namespace
 
 GenerateSupportFileBase::GenerateSupportFileBase(RuntimeData* runtimeData)
@@ -55,55 +38,11 @@ GenerateSupportFileBase::GenerateSupportFileBase(RuntimeData* runtimeData)
 {
 }
 
-GenerateSupportFileBase::~GenerateSupportFileBase()
-{
-    if (temporaryFile != nullptr) {
-        std::fclose(temporaryFile);
-        temporaryFile = nullptr;
-    }
-}
+GenerateSupportFileBase::~GenerateSupportFileBase() = default;
 
-std::string GenerateSupportFileBase::createPrivateFile(const std::string& directory)
-{
-    std::string pattern = StringTools::concatenateFileAndPath(directory, temporaryFileName + ".XXXXXX");
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    // mkostemp makes the name unique, opens it O_EXCL with mode 0600: nothing that exists (a
-    // planted file or link) is ever opened or followed.
-    int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        Logger::getInstance()->logError("Unable to open temporary file at : " + pattern);
-        Logger::getInstance()->logError("    OS error " + std::to_string(error) + " : " + errnoText(error));
-        return "";
-    }
-    temporaryFile = fdopen(fd, "w+");
-    if (temporaryFile == nullptr) {
-        int error = errno;
-        close(fd);
-        unlink(name.data());
-        Logger::getInstance()->logError("Unable to open temporary file at : " + std::string(name.data()));
-        Logger::getInstance()->logError("    OS error " + std::to_string(error) + " : " + errnoText(error));
-        return "";
-    }
-    return name.data();
-}
-
-std::string GenerateSupportFileBase::createSupportFile()
+std::string GenerateSupportFileBase::createSupportSections()
 {
     Logger::getInstance()->logInfo("--->  Started generating a support file.");
-    std::string path = createPrivateFile(fileSystemUtils.getTemporaryDirectory());
-    if (path.empty()) {
-        path = createPrivateFile(fileSystemUtils.getCurrentDirectory());
-        if (path.empty()) {
-            Logger::getInstance()->logError("(2nd try) Unable to open temporary file at : " +
-                                            StringTools::concatenateFileAndPath(
-                                                fileSystemUtils.getCurrentDirectory(), temporaryFileName));
-            return "";
-        }
-        Logger::getInstance()->logDebug("Managed to open the file in the current directory.");
-    }
-
     using Gather = void (GenerateSupportFileBase::*)();
     const Gather gathers[kSectionCount] = {
         &GenerateSupportFileBase::gatherInterfaceData,   &GenerateSupportFileBase::gatherNetworkData,
@@ -111,15 +50,23 @@ std::string GenerateSupportFileBase::createSupportFile()
         &GenerateSupportFileBase::gatherOsWebBrowserData, &GenerateSupportFileBase::gatherOsOtherData,
         &GenerateSupportFileBase::gatherOsProcessData,
     };
+    sections.clear();
+    gathering = true;
     for (int i = 0; i < kSectionCount; ++i) {
+        if (StopRequest::raised()) {
+            Logger::getInstance()->logWarning(
+                "Stopped gathering the OS specific sections of the support file, because the program is stopping.");
+            gathering = false;
+            sections.clear();
+            return "";
+        }
         sendNotification(kSections[i].status);
         (this->*gathers[i])();
     }
-
-    std::fflush(temporaryFile);
-    std::fclose(temporaryFile);
-    temporaryFile = nullptr;
-    return path;
+    gathering = false;
+    std::string text;
+    text.swap(sections);
+    return text;
 }
 
 std::string GenerateSupportFileBase::getSupportFileStoragePath()
@@ -188,16 +135,16 @@ void GenerateSupportFileBase::sendNotification(int code)
 
 void GenerateSupportFileBase::writeText(std::string text)
 {
-    if (temporaryFile == nullptr || text.empty()) {
+    if (!gathering || text.empty()) {
         return;
     }
     std::string safe = Logger::getInstance()->maskSensitive(text);
-    std::fwrite(safe.data(), 1, safe.size(), temporaryFile);
+    sections += safe;
 }
 
 void GenerateSupportFileBase::writeLine(std::string text)
 {
-    if (temporaryFile == nullptr) {
+    if (!gathering) {
         return;
     }
     if (!StringTools::endsWith(text, "\n")) {

@@ -11,10 +11,11 @@ namespace nrv {
 
 class RuntimeData;
 
-// Numbers the seven platform sections, lists them in the table of contents and writes them into
-// a private temporary file whose path it hands back. A platform derives from it and overrides the
-// gather operations it has data for; an override calls the base first (the section header) and
-// then writes through the line writers only.
+// Numbers the seven platform sections, lists them in the table of contents and gathers them as
+// text in memory: no temporary file, so a full temporary directory cannot leave them out of the
+// support file. A platform derives from it and overrides the gather operations it has data for;
+// an override calls the base first (the section header) and then writes through the line writers
+// only.
 //
 // Everything written here passes through the logger's masking: the sections copy the output of
 // system tools (the process list shows the program's own command line, which may hold a token).
@@ -23,8 +24,9 @@ public:
     explicit GenerateSupportFileBase(RuntimeData* runtimeData);
     virtual ~GenerateSupportFileBase();
 
-    // The seven sections in a new private temporary file; its path, or "" on failure.
-    virtual std::string createSupportFile();
+    // The text of the seven sections; "" when a stop request ended the gathering (no section
+    // is begun once the program is stopping, as each runs the system's tools).
+    virtual std::string createSupportSections();
     virtual std::string getSupportFileStoragePath();
     // Writes the seven table-of-contents entries numbered from first; returns first + 7.
     virtual int generateOsSpecificToC(FILE* file, int first);
@@ -50,16 +52,13 @@ protected:
     void emptyLines(unsigned int count);
     void writeSectionHeader(int number, std::string locator, std::string title);
 
-    FILE* temporaryFile = nullptr;
-    std::string temporaryFileName;
+    // The line writers write only while the sections are gathered.
+    bool gathering = false;
+    std::string sections;
     int firstSectionNumber = 0;
     OsFileSystemUtils fileSystemUtils;
     OsExecuteCommand executeCommand;
     RuntimeData* runtimeData;  // not owned
-
-private:
-    // A new private file (0600, exclusive, no link followed) in directory; "" on failure.
-    std::string createPrivateFile(const std::string& directory);
 };
 
 }  // namespace nrv

@@ -118,6 +118,9 @@ LibNrvWorker::LibNrvWorker() : runtimeData(), initialised(false), libraryAccessM
     }
     Logger::getInstance();
     curl_global_init(CURL_GLOBAL_ALL);
+    // Start-up stores the tree in the middle of its step and reports it at once; the screens and
+    // the branding thread it starts read the copy, so the copy is made then, not at the step's end.
+    runtimeData.setConfigurationStoredListener([this] { publishScreenData(); });
     if (locked && !libraryAccessMutex.unlock()) {
         Logger::getInstance()->logError(
             "Failed to release the library access mutex lock in the ctor!  Things won't work properly!");
@@ -131,6 +134,7 @@ LibNrvWorker::~LibNrvWorker()
         log_error("Failed to lock the library access mutex in the LibNrvWorker dtor!  Will try to continue anyway!");
     }
     runtimeData.setCallbacks(nullptr);
+    runtimeData.setConfigurationStoredListener(nullptr);
     delete currentPhase;
     currentPhase = nullptr;
     // A run that ends before its new profile connected leaves the machine's profiles as they were.
@@ -201,6 +205,8 @@ void LibNrvWorker::publishScreenData(bool phaseEntered)
         values.haveNetworkItem = true;
         values.loginStyle = item->mLoginStyle;
     }
+    values.configurationFilePath = runtimeData.getConfigurationFilePath();
+    values.configurationFileUrl = runtimeData.getConfigurationFileUrl();
     screenData.publish(std::move(values));
 }
 
@@ -414,7 +420,10 @@ bool LibNrvWorker::setConfigurationFilePath(std::string path)
 
 std::string LibNrvWorker::getConfigurationFilePath()
 {
-    return runtimeData.getConfigurationFilePath();
+    // The branding thread asks while the start-up step may still run: it then gets the copy,
+    // which holds the located file from the moment the configuration is stored.
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    return lock.held() ? runtimeData.getConfigurationFilePath() : screenData.read().configurationFilePath;
 }
 
 bool LibNrvWorker::setConfigurationFileUrl(std::string url)
@@ -439,7 +448,8 @@ bool LibNrvWorker::setConfigurationFileUrl(std::string url)
 
 std::string LibNrvWorker::getConfigurationFileUrl()
 {
-    return runtimeData.getConfigurationFileUrl();
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    return lock.held() ? runtimeData.getConfigurationFileUrl() : screenData.read().configurationFileUrl;
 }
 
 bool LibNrvWorker::parseConfigurationFileUrl(std::string url)
@@ -542,12 +552,15 @@ bool LibNrvWorker::setEnrollmentSystemTokens(std::string guid, std::string token
 
 std::string LibNrvWorker::getEnrollmentGuid()
 {
-    return runtimeData.getEnrollmentId();
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    return refusedWhileStepRuns(lock, "return the enrollment GUID") ? std::string() : runtimeData.getEnrollmentId();
 }
 
 std::string LibNrvWorker::getAuthorizationToken()
 {
-    return runtimeData.getAuthorizationToken();
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    return refusedWhileStepRuns(lock, "return the authorization token") ? std::string()
+                                                                         : runtimeData.getAuthorizationToken();
 }
 
 bool LibNrvWorker::setDpskValue(std::string text)

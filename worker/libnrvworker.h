@@ -64,9 +64,11 @@ public:
     void setAppNameAndVersion(std::string name, std::string version);
     void setCallbackObject(LibNrvWorkerCallbacks* callbacks);
 
-    // Where the configuration comes from. Neither takes the mutex: the first
+    // Where the configuration comes from. Neither setter takes the mutex: the first
     // execute() sets the default path while it holds it. Both refuse once a
-    // configuration has been parsed; setting one clears the other.
+    // configuration has been parsed; setting one clears the other. The getters
+    // read the session while no step runs and the screens' copy while one does
+    // (the branding thread asks during the start-up step).
     bool setConfigurationFilePath(std::string path);
     std::string getConfigurationFilePath();
     // A URL whose query carries enrollmentGuid, authorizationToken and dpsk has
@@ -76,7 +78,8 @@ public:
     bool setConfigurationFileUrl(std::string url);
     std::string getConfigurationFileUrl();
 
-    // Enrolment values and the DPSK. The stored values are masked in every log line.
+    // Enrolment values and the DPSK. The stored values are masked in every log line. The
+    // getters refuse (a warning, then "") while a step runs.
     bool setEnrollmentSystemTokens(std::string guid, std::string token);
     std::string getEnrollmentGuid();
     std::string getAuthorizationToken();
@@ -119,8 +122,10 @@ public:
     bool sendLogToRemoteServer(std::string comment);
 
     // Readers of the session and the configuration for the user interface. The phase, the
-    // names, the flags and the contact texts come from the copy the worker keeps for the screens
-    // and never wait; the others read values no step changes, or are called only between steps.
+    // names, the flags, the server URI and the contact texts come from the copy the worker keeps
+    // for the screens and never wait. The selected network's name and domain flag and the
+    // username are session values a step changes: read under the library access mutex, and
+    // refused (a warning, then "" or false) while a step runs. getBaseOptionById waits for a step.
     unsigned int getCurrentPhase();
     bool deviceChangesAvailable();
     int getLoginStyle();

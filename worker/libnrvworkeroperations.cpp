@@ -211,6 +211,10 @@ std::unique_ptr<GeneralConfigurationChangesFactory> LibNrvWorker::getDeviceChang
 InterfaceData LibNrvWorker::getSelectedInterface()
 {
     InterfaceData record;
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the selected interface")) {
+        return record;
+    }
     NetworkInterfaceData* selected = runtimeData.getSelectedInterface();
     if (selected == nullptr) {
         log_error("No interface is selected, while trying to get the selected interface!");
@@ -224,6 +228,10 @@ InterfaceData LibNrvWorker::getSelectedInterface()
 
 bool LibNrvWorker::canChangeCredentials()
 {
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "tell whether the credentials may change")) {
+        return false;
+    }
     if (runtimeData.getSelectedNetworkItem() == nullptr) {
         log_debug("Returning that 'change credentials' is *NOT* allowed because no network has been selected.");
         return false;
@@ -350,12 +358,13 @@ std::string LibNrvWorker::getConfigurationServerAddress()
 
 std::string LibNrvWorker::getServerUri()
 {
-    NetworkElement* configuration = runtimeData.getConfigurationData();
-    if (configuration == nullptr) {
+    // The branding thread asks while the start-up step may still run: from the copy, never the tree.
+    const ScreenData::Values values = screenData.read();
+    if (!values.haveConfiguration) {
         log_error("No configuration data is available while trying to get the server URI!");
         return "";
     }
-    std::string address = configuration->mServerAddress;
+    const std::string& address = values.serverAddress;
     log_debug("Server address is '" + address + "' in getServerUri().");
     std::string result = address.size() < kUploadEndpointLength
                              ? address
@@ -366,6 +375,10 @@ std::string LibNrvWorker::getServerUri()
 
 std::string LibNrvWorker::getSelectedNetworkName()
 {
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "return the selected network name")) {
+        return "";
+    }
     NetworkItemElement* item = runtimeData.getSelectedNetworkItem();
     if (item == nullptr) {
         log_debug("UI requested the selected network name, but no network has been selected yet!");
@@ -376,11 +389,16 @@ std::string LibNrvWorker::getSelectedNetworkName()
 
 std::string LibNrvWorker::getUsername()
 {
-    return runtimeData.getUsername();
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    return refusedWhileStepRuns(lock, "return the username") ? std::string() : runtimeData.getUsername();
 }
 
 bool LibNrvWorker::getShouldDisableDomainField()
 {
+    MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
+    if (refusedWhileStepRuns(lock, "tell whether the domain field is disabled")) {
+        return false;
+    }
     NetworkItemElement* item = runtimeData.getSelectedNetworkItem();
     if (item == nullptr) {
         log_error("No selected network is available!  Returning false for 'disable domain field'.");

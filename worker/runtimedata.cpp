@@ -560,11 +560,19 @@ void RuntimeData::setConfigurationData(NetworkElement* root)
         selectedProfile = nullptr;
     }
     configurationData = root;
+    if (configurationStoredListener) {
+        configurationStoredListener();
+    }
 }
 
 NetworkElement* RuntimeData::getConfigurationData()
 {
     return configurationData;
+}
+
+void RuntimeData::setConfigurationStoredListener(std::function<void()> listener)
+{
+    configurationStoredListener = std::move(listener);
 }
 
 void RuntimeData::setSelectedNetworkItem(NetworkItemElement* item, bool chainGoesOn)

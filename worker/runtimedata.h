@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -142,6 +143,9 @@ public:
     // item and profile are cleared with the replacement.
     void setConfigurationData(NetworkElement* root);
     NetworkElement* getConfigurationData();  // null before parsing
+    // Called on the storing thread each time a tree is stored, before the storer reports it: the
+    // worker refreshes what the screens read from other threads.
+    void setConfigurationStoredListener(std::function<void()> listener);
     // Selecting another network item, or none, leaves the one before: what the platform put off
     // for it until it connected is dropped (or, when a chain goes on to its next network, waits
     // for the chain's last one), and its enrolment is forgotten.
@@ -227,6 +231,7 @@ private:
     void (*userOpenSslPrivateKeyRelease)(void*) = nullptr;
     NetworkElement* configurationData = nullptr;        // owned
     std::vector<NetworkElement*> supersededConfigurations;  // owned, see setConfigurationData
+    std::function<void()> configurationStoredListener;
     NetworkItemElement* selectedNetworkItem = nullptr;  // points into one of the trees above
     ProfileElement* selectedProfile = nullptr;          // points into one of the trees above
     std::string configurationFileUrl;

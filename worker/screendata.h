@@ -10,11 +10,10 @@
 namespace nrv {
 
 // A copy of the session values that the user interface reads at any moment: the help-desk
-// texts, the network's names and flags, the current phase and the list of changes to the
-// device. The worker copies them while it
-// holds its library access mutex, each time a phase ends a turn or changes (so also once the
-// configuration is parsed); readers take only this object's short lock, so a screen never
-// waits for a running step.
+// texts, the network's names and flags, where the configuration came from, the current phase
+// and the list of changes to the device. The worker copies them while it holds its library
+// access mutex, each time a phase ends a turn or changes and as soon as a configuration is
+// stored; readers take only this object's short lock, so a screen never waits for a running step.
 class ScreenData {
 public:
     struct Values {
@@ -34,6 +33,9 @@ public:
         std::string contactIm;
         bool haveNetworkItem = false;
         int loginStyle = -1;
+        // Where the configuration came from, as start-up located it.
+        std::string configurationFilePath;
+        std::string configurationFileUrl;
         // Built when a phase that offers the list is entered (the selected profile is fixed by then).
         std::vector<ConfigurationChangeItem> deviceChanges;
     };

@@ -364,10 +364,11 @@ bool StartupPhase::parseConfiguration()
         return false;
     }
     if (parsed) {
-        sendNotification(STATUS_PARSING_CONFIGURATION_SUCCESS);
-        // The session owns the tree from here on.
+        // The session owns the tree from here on. Stored before it is reported: the report starts
+        // the branding thread, which reads the server address from it.
         runtimeData->setConfigurationData(parser.mConfigurationData);
         parser.mConfigurationData = nullptr;
+        sendNotification(STATUS_PARSING_CONFIGURATION_SUCCESS);
     } else {
         log()->logError("Failed to parse the configuration file.");
     }

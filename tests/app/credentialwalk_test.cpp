@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include "app/libnrvworkerinterface.h"
-#include "app/threadedworker.h"
 #include "tests/app/apptesthelpers.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "worker/libnrvworker.h"
@@ -33,9 +32,17 @@ private slots:
                                           QStringLiteral("-username"), QStringLiteral("cli.user"),
                                           QStringLiteral("-password"), QStringLiteral("cli-Pass-42")}));
 
+        // Only the bridge's signals, which reach this thread from its event loop: a spy on the
+        // worker's own object would be filled by the worker thread while this one reads it.
         QSignalSpy statuses(bridge, &LibNrvWorkerInterface::signalStatusUpdate);
         QSignalSpy errors(bridge, &LibNrvWorkerInterface::signalError);
-        QSignalSpy results(bridge->workerObject(), &nrv::ThreadedWorker::signalExecuteResult);
+        // A step's result is the report that follows its end: the worker says it is done first.
+        int reportsAtEnd = -1;
+        const QMetaObject::Connection ends = connect(bridge, &LibNrvWorkerInterface::stepRunningChanged, this, [&]() {
+            if (!bridge->stepRunning()) {
+                reportsAtEnd = statuses.count() + errors.count();
+            }
+        });
         auto seen = [&statuses](int status) {
             for (const QList<QVariant>& args : statuses) {
                 if (args.at(0).toInt() == status) {
@@ -47,10 +54,11 @@ private slots:
         // Each step ends where the screens would let the user go on; go on at
         // once, until the configuration phase (after the credentials) is entered.
         for (int step = 0; step < 10 && errors.isEmpty() && !seen(500); ++step) {
-            const int before = results.count();
+            reportsAtEnd = -1;
             bridge->execute();
-            QTRY_VERIFY_WITH_TIMEOUT(results.count() > before || !errors.isEmpty(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(reportsAtEnd >= 0 && statuses.count() + errors.count() > reportsAtEnd, 20000);
         }
+        disconnect(ends);
         QVERIFY(seen(300));
         QVERIFY(seen(500));
         QVERIFY2(!seen(301), "the credentials form was asked for");

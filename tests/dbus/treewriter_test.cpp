@@ -98,7 +98,7 @@ TEST(TreeWriterTest, EveryKindRoundTrips) {
         {"int32", i32(-2147483647 - 1), "i"},
         {"variant", var(u32(9)), "v"},
         {"variant of array", var(strings({"x", "y"})), "v"},
-        {"byte array", bytes("\x01\x02\x00"), "ay"},
+        {"byte array", bytes(std::string("\x01\x02\x00", 3)), "ay"},
         {"string array", strings({"a", "", "c"}), "as"},
         {"a{sv}", array({entry("id", var(str("x"))), entry("on", var(boolean(false)))}), "a{sv}"},
         {"a{ss}", array({entry("k", str("v"))}), "a{ss}"},

@@ -101,18 +101,13 @@ TEST_F(CommandTest, ExitCodesAndCapturedOutput) {
     }
 }
 
-TEST_F(CommandTest, CaptureFilesArePrivateAndRemoved) {
+// The output is caught in memory: no file of it is ever in the file system for another user to
+// open, none is left behind, and a full temporary directory cannot cut it short.
+TEST_F(CommandTest, OutputIsCaughtInMemory) {
     OsExecuteCommand command(nullptr);
-    const std::string out = command.executeBinary("readlink /proc/self/fd/1; stat -L -c '%a' /proc/self/fd/1", false);
-    std::istringstream lines(out);
-    std::string path;
-    std::string mode;
-    std::getline(lines, path);
-    std::getline(lines, mode);
-    EXPECT_EQ(path.rfind("/tmp/cmdstdout", 0), 0u) << path;
-    EXPECT_EQ(path.substr(path.size() - 4), ".txt");
-    EXPECT_EQ(mode, "600");
-    EXPECT_FALSE(pathExists(path));
+    EXPECT_EQ(command.executeBinary("readlink /proc/self/fd/1 /proc/self/fd/2; echo apart >&2", false),
+              "/memfd:cmdstdout (deleted)\n/memfd:cmdstderr (deleted)\n");
+    EXPECT_EQ(command.getStdErrOutput(), "apart\n");
 }
 
 TEST_F(CommandTest, QuotedWordsReachTheProgramUnchanged) {

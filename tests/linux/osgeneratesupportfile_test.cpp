@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -38,10 +37,8 @@ TEST(OsGenerateSupportFile, SectionsCarryTheMachinesToolsAndNameTheMissingOnes)
 
     nrv::OsGenerateSupportFile part(&session);
     EXPECT_EQ(part.generateOsSpecificToC(nullptr, 2), 9);
-    std::string path = part.createSupportFile();
-    ASSERT_FALSE(path.empty());
-    std::string text = readAll(path);
-    std::remove(path.c_str());
+    std::string text = part.createSupportSections();
+    ASSERT_FALSE(text.empty());
 
     EXPECT_NE(text.find("\t--- Known interfaces : \n"), std::string::npos);
     EXPECT_NE(text.find(iface), std::string::npos) << text;
@@ -111,10 +108,8 @@ TEST(OsGenerateSupportFile, ProcessSectionListsTheUsersOwnProcessesOnly)
 
     nrv::RuntimeData session;
     nrv::OsGenerateSupportFile part(&session);
-    std::string path = part.createSupportFile();
-    ASSERT_FALSE(path.empty());
-    std::string text = readAll(path);
-    std::remove(path.c_str());
+    std::string text = part.createSupportSections();
+    ASSERT_FALSE(text.empty());
 
     std::string processes = section(text, "--- Process information : ", "--- Systemd information : ");
     ASSERT_FALSE(processes.empty()) << text;

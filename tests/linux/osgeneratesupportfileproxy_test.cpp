@@ -1,10 +1,7 @@
 // The proxy part of the support file's interface section, over scripted stores.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,7 +45,7 @@ public:
     bool hostsReadable;
 };
 
-// Writes the proxy part alone into the part's temporary file and hands back its text.
+// Gathers the proxy part alone and hands back its text.
 class ProxyPart : public nrv::OsGenerateSupportFile {
 public:
     using OsGenerateSupportFile::OsGenerateSupportFile;
@@ -56,12 +53,7 @@ public:
     {
         target = &controls;
         generateOsSpecificToC(nullptr, 2);
-        std::string path = createSupportFile();
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::remove(path.c_str());
-        std::string all = text.str();
+        std::string all = createSupportSections();
         std::size_t start = all.find("\t--- Proxy information : \n");
         return start == std::string::npos ? all : all.substr(start + 26);
     }

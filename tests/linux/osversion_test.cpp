@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -146,6 +147,15 @@ TEST_F(OsVersionTest, ProcessLocaleCodes) {
     EXPECT_EQ(version.getCountry2(), "");
     EXPECT_EQ(version.getLocaleLanguage3(), "");
     EXPECT_EQ(version.getCountry3(), "");
+}
+
+// The program sets its locale once, before any thread runs; the OS facts, made later on the worker
+// thread, must not set it again while the window formats text.
+TEST_F(OsVersionTest, MakingOneLeavesTheProcessLocaleAlone) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    ASSERT_NE(setlocale(LC_ALL, "C"), nullptr);
+    OsVersion version(nullptr);
+    EXPECT_STREQ(setlocale(LC_ALL, nullptr), "C");
 }
 
 TEST_F(OsVersionTest, FixedAnswers) {

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +22,7 @@
 #include "settings/supportfilecommon.h"
 #include "tests/support/scratchdir.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "worker/libnrvworkercallbacks.h"
 #include "worker/runtimedata.h"
 
@@ -22,7 +32,14 @@ using nrv::SupportFileCommon;
 
 class Callbacks : public nrv::LibNrvWorkerCallbacks {
 public:
-    void statusUpdate(int statusId) override { statuses.push_back(statusId); }
+    void statusUpdate(int statusId) override
+    {
+        statuses.push_back(statusId);
+        // The user closes the window while this status is shown.
+        if (statusId == stopAt) {
+            nrv::StopRequest::raise();
+        }
+    }
     void statusUpdate(int, std::string) override {}
     void settingUpdate(unsigned long, int) override {}
     void configuredSsidStateChanged(nrv::SsidData, int) override {}
@@ -33,6 +50,7 @@ public:
     std::vector<int> statuses;
     std::vector<std::string> generated;
     int failed = 0;
+    int stopAt = 0;
 };
 
 std::string readAll(const std::string& path)
@@ -133,20 +151,79 @@ TEST(SupportFileBase, SectionsAreNumberedListedAndAnnouncedInTheirOrder)
               "\t\t 7.   (otherdata)        Other OS Specific Data\n"
               "\t\t 8.   (osprocdata)       Processes and Services\n");
 
-    std::string path = base.createSupportFile();
-    ASSERT_FALSE(path.empty());
+    std::string text = base.createSupportSections();
     EXPECT_EQ(callbacks.statuses, (std::vector<int>{1504, 1505, 1506, 1508, 1509, 1510, 1507}));
-    struct stat info;
-    ASSERT_EQ(lstat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    std::string text = readAll(path);
-    std::remove(path.c_str());
     EXPECT_NE(text.find(" ----- (otherdata)         7. Other OS Specific Information"), std::string::npos);
     EXPECT_NE(text.find(" ----- (osprocdata)        8. Processes and Services"), std::string::npos);
     EXPECT_NE(text.find("\t\ta\n\n\t\tb\n\n\t\t\tx\n\t\t\ty\n\n\n\n\n\n\n[AuthorizationToken] in a line\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("token-Zq9"), std::string::npos);
+}
+
+std::set<std::string> namesIn(const std::string& directory)
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(directory.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.insert(name);
+            }
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+// Mounts a tmpfs of 16 KiB on directory, puts the files in it and fills the rest.
+bool mountFull(const std::string& directory, const std::vector<std::pair<std::string, std::string>>& files = {})
+{
+    if (mount("tmpfs", directory.c_str(), "tmpfs", 0, "size=16k,mode=1777") != 0) {
+        return false;
+    }
+    for (const auto& file : files) {
+        std::ofstream(directory + "/" + file.first, std::ios::binary) << file.second;
+    }
+    int fd = open((directory + "/filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const char block[512] = {};
+    while (fd >= 0 && write(fd, block, sizeof(block)) > 0) {
+    }
+    bool full = errno == ENOSPC;
+    close(fd);
+    return full;
+}
+
+// Runs body in a child process with a mount namespace of its own (root only, as the test beds),
+// so that the mounts it makes are seen by nobody else and go with it; hands back what body
+// answers.
+std::string inOwnMounts(const std::function<std::string()>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return "no pipe";
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string report = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                                 ? body()
+                                 : "no mount namespace";
+        const char* data = report.data();
+        std::size_t left = report.size();
+        for (ssize_t n; left > 0 && (n = write(fds[1], data, left)) > 0; data += n, left -= static_cast<std::size_t>(n)) {
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char chunk[65536];
+    for (ssize_t n; (n = read(fds[0], chunk, sizeof(chunk))) > 0;) {
+        report.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return report;
 }
 
 class SupportFileGeneration : public ::testing::Test {
@@ -158,7 +235,11 @@ protected:
         ASSERT_TRUE(session.createLogger());
         session.setCallbacks(&callbacks);
     }
-    void TearDown() override { session.setCallbacks(nullptr); }
+    void TearDown() override
+    {
+        session.setCallbacks(nullptr);
+        nrv::StopRequest::clear();
+    }
 
     nrvtest::ScratchDir scratch{"supportfile"};
     nrv::RuntimeData session;
@@ -226,6 +307,100 @@ TEST_F(SupportFileGeneration, ADirectoryThatCannotBeWrittenFailsOnce)
     generator.generateSupportFile(scratch.file("no/such/dir"));
     EXPECT_TRUE(callbacks.generated.empty());
     EXPECT_EQ(callbacks.failed, 1);
+}
+
+TEST_F(SupportFileGeneration, AStoppedFileIsNotWrittenAndTheEarlierOneStays)
+{
+    std::string desktop = scratch.file("Desktop");
+    ASSERT_EQ(mkdir(desktop.c_str(), 0700), 0);
+    std::string target = desktop + "/Vantrel-Support.txt";
+    struct Case { int stopAt; int lastStatus; };
+    // As the platform sections start, as the last of them starts, and after all of them.
+    const Case cases[] = {{1504, 1504}, {1507, 1507}, {1513, 1514}, {1514, 1514}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        nrv::StopRequest::clear();
+        callbacks.statuses.clear();
+        callbacks.generated.clear();
+        callbacks.failed = 0;
+        callbacks.stopAt = c.stopAt;
+        scratch.write("Desktop/Vantrel-Support.txt", "the earlier file");
+        scratch.write("Desktop/Vantrel-Support.txt.old", "the file before that");
+
+        nrv::GenerateSupportFile generator(&session);
+        generator.generateSupportFile(desktop);
+
+        EXPECT_TRUE(callbacks.generated.empty());
+        EXPECT_EQ(callbacks.failed, 1);
+        EXPECT_EQ(readAll(target), "the earlier file");
+        EXPECT_EQ(readAll(target + ".old"), "the file before that");
+        EXPECT_EQ(namesIn(desktop), (std::set<std::string>{"Vantrel-Support.txt", "Vantrel-Support.txt.old"}));
+        // No further section is gathered once the stop is raised.
+        EXPECT_EQ(callbacks.statuses.back(), c.lastStatus);
+    }
+}
+
+const char* const kSectionHeaders[] = {
+    " ----- (osverdata)         1. ", " ----- (osintfdata)        2. ", " ----- (osnetdata)         3. ",
+    " ----- (oslogdata)         4. ", " ----- (wrlessdata)        5. ", " ----- (webdata)           6. ",
+    " ----- (otherdata)         7. ", " ----- (osprocdata)        8. ", " ----- (conffiledata)      9. ",
+    " ----- (logdata)           10. ",
+};
+
+TEST_F(SupportFileGeneration, AFullTemporaryDirectoryLeavesNoSectionOut)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root for a mount namespace of its own";
+    }
+    std::string report = inOwnMounts([&] {
+        if (!mountFull("/tmp")) {
+            return std::string("no full /tmp");
+        }
+        nrv::GenerateSupportFile generator(&session);
+        generator.generateSupportFile(scratch.path());
+        if (callbacks.generated.size() != 1 || callbacks.failed != 0) {
+            return "generated " + std::to_string(callbacks.generated.size()) + ", failed " +
+                   std::to_string(callbacks.failed);
+        }
+        return std::to_string(getpid()) + "\n" + readAll(callbacks.generated[0]);
+    });
+    for (const char* header : kSectionHeaders) {
+        EXPECT_NE(report.find(header), std::string::npos) << header << "\n" << report.substr(0, 300);
+    }
+    // The tools' output is there too: the process list shows the process that wrote the file.
+    std::string pid = report.substr(0, report.find('\n'));
+    EXPECT_NE(report.find("\t\t\t" + pid + " "), std::string::npos) << report;
+}
+
+TEST_F(SupportFileGeneration, AFullDesktopFailsWithItsReasonAndKeepsTheEarlierFile)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root for a mount namespace of its own";
+    }
+    std::string desktop = scratch.file("Desktop");
+    ASSERT_EQ(mkdir(desktop.c_str(), 0700), 0);
+    std::string report = inOwnMounts([&] {
+        if (!mountFull(desktop, {{"Vantrel-Support.txt", "the earlier file"},
+                                 {"Vantrel-Support.txt.old", "the file before that"}})) {
+            return std::string("no full desktop");
+        }
+        nrv::GenerateSupportFile generator(&session);
+        generator.generateSupportFile(desktop);
+        std::string names;
+        for (const std::string& name : namesIn(desktop)) {
+            names += name + " ";
+        }
+        return "generated " + std::to_string(callbacks.generated.size()) + ", failed " +
+               std::to_string(callbacks.failed) + "|" + readAll(desktop + "/Vantrel-Support.txt") + "|" +
+               readAll(desktop + "/Vantrel-Support.txt.old") + "|" + names;
+    });
+    EXPECT_EQ(report,
+              "generated 0, failed 1|the earlier file|the file before that|"
+              "Vantrel-Support.txt Vantrel-Support.txt.old filler ");
+    std::string log = readAll(scratch.file("run.log"));
+    EXPECT_NE(log.find("Unable to create the support file at " + desktop + "/Vantrel-Support.txt"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("No space left on device"), std::string::npos);
 }
 
 TEST(SupportFileGenerationWithoutSession, FailsWithoutWriting)

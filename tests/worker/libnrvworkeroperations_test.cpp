@@ -17,6 +17,7 @@
 #include "config/networkitemelement.h"
 #include "config/networkitemselement.h"
 #include "config/profileselement.h"
+#include "os/networkinterfacedata.h"
 #include "settings/generalconfigurationchangesfactory.h"
 #include "tests/linuxdouble/linuxdouble.h"
 #include "tests/os/httptestserver.h"
@@ -134,8 +135,34 @@ TEST_F(WorkerOperations, TheServerUriDropsTheUploadEndpoint)
     parse("");
     for (const Case& c : cases) {
         worker->getRuntimeData()->getConfigurationData()->mServerAddress = c.address;
+        nrv::LibNrvWorkerTestAccess::enterPhase(worker, 900);  // the screens' copy is made anew
         EXPECT_EQ(worker->getServerUri(), c.uri) << c.address;
     }
+}
+
+// "Parsing configuration success" starts the branding thread, which asks for the server URI and
+// the configuration's folder while the start-up step goes on: both must be there when it is told.
+TEST_F(WorkerOperations, TheConfigurationIsReadableWhenItsParseIsReported)
+{
+    struct AskingAtParse : RecordingCallbacks {
+        LibNrvWorker* worker = nullptr;
+        std::string uri = "not asked";
+        std::string path = "not asked";
+        void statusUpdate(int statusId) override
+        {
+            RecordingCallbacks::statusUpdate(statusId);
+            if (statusId == 103) {
+                uri = worker->getServerUri();
+                path = worker->getConfigurationFilePath();
+            }
+        }
+    } asking;
+    asking.worker = worker;
+    worker->setCallbackObject(&asking);
+    parse("");
+    worker->setCallbackObject(&callbacks);
+    EXPECT_EQ(asking.uri, "https://cfg.example.test");
+    EXPECT_EQ(asking.path, scratch.file("network_config.xml"));
 }
 
 TEST_F(WorkerOperations, DeviceChangesAreAvailableOutsideTheChoosingPhases)
@@ -276,6 +303,33 @@ TEST_F(WorkerOperations, HelpLinksNeverWaitForWhatTheyStart)
 TEST_F(WorkerOperations, NothingTheScreensCallWaitsForARunningStep)
 {
     parse("<contact><name>Help Desk</name></contact>");
+    nrv::RuntimeData* session = worker->getRuntimeData();
+    nrv::NetworkItemElement* item = session->getConfigurationData()->getNetworkItemsElementAt(0)->getNetworkItemElementAt(0);
+    item->mDisableDomain = true;
+    session->setSelectedNetworkItem(item);
+    session->setUsername("alice");
+    nrv::NetworkInterfaceData wired;
+    wired.interfaceName = "eth0";
+    wired.interfaceType = 1;
+    session->setSelectedInterface(&wired);  // the session keeps a copy
+    // Session values a step changes (a record another step deletes, among them): refused while
+    // a step runs, read under the lock otherwise.
+    struct SessionReader {
+        const char* line;
+        std::function<std::string()> read;
+        std::string between;  // the answer between steps; while one runs it is ""
+    };
+    const SessionReader readers[] = {
+        {"return the selected network name", [&] { return worker->getSelectedNetworkName(); }, "Staff"},
+        {"return the username", [&] { return worker->getUsername(); }, "alice"},
+        {"return the selected interface", [&] { return worker->getSelectedInterface().osName(); }, "eth0"},
+        {"tell whether the domain field is disabled",
+         [&] { return worker->getShouldDisableDomainField() ? std::string("yes") : std::string(); }, "yes"},
+        {"tell whether the credentials may change",
+         [&] { return worker->canChangeCredentials() ? std::string("yes") : std::string(); }, ""},
+        {"return the enrollment GUID", [&] { return worker->getEnrollmentGuid(); }, ""},
+        {"return the authorization token", [&] { return worker->getAuthorizationToken(); }, ""},
+    };
     nrv::PlatformMutex& mutex = nrv::LibNrvWorkerTestAccess::mutex(worker);
     std::promise<void> held;
     std::promise<void> release;
@@ -297,11 +351,24 @@ TEST_F(WorkerOperations, NothingTheScreensCallWaitsForARunningStep)
     EXPECT_EQ(worker->getAvailableNetworkConfigurations(false), nullptr);
     EXPECT_EQ(worker->mapVariables("${VERSION}", false), "${VERSION}");
     EXPECT_TRUE(worker->getSettingsToBeFixed().empty());
+    // What the branding thread asks while the start-up step may still run.
+    EXPECT_EQ(worker->getServerUri(), "https://cfg.example.test");
+    EXPECT_EQ(worker->getConfigurationFilePath(), scratch.file("network_config.xml"));
+    EXPECT_EQ(worker->getConfigurationFileUrl(), "");
+    for (const SessionReader& reader : readers) {
+        EXPECT_EQ(reader.read(), "") << reader.line;
+        EXPECT_TRUE(callbacks.logged(std::string("<WARNING> Unable to ") + reader.line +
+                                     " while a step of the wizard is running!"))
+            << reader.line;
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_TRUE(callbacks.logged("<WARNING> Unable to start over while a step of the wizard is running!"));
 
     release.set_value();
     step.join();
+    for (const SessionReader& reader : readers) {
+        EXPECT_EQ(reader.read(), reader.between) << reader.line;
+    }
 
     // The list of device changes, too, comes from the copy once a phase that offers it is entered.
     nrv::LibNrvWorkerTestAccess::enterPhase(worker, 200);
