@@ -323,8 +323,9 @@ bool StartupPhase::downloadConfigurationFile()
     } else {
         downloaded = true;
     }
-    // An answer of 400 or more is a failed source, whatever its body.
-    downloaded = downloaded && http.getFileFromWeb(downloadUrl, target, false) && http.getResponseCode() < 400;
+    // Only a 200 answer carries the configuration: a redirect (which is not followed), an answer
+    // without content or an error is a failed source, whatever its body.
+    downloaded = downloaded && http.getFileFromWeb(downloadUrl, target, false) && http.getResponseCode() == 200;
     if (!downloaded) {
         log()->logDebug("Unable to download the network configuration from the URL : " + downloadUrl);
         // Nothing of a failed attempt may be taken for the configuration later:

@@ -10,6 +10,8 @@ import sys
 import urllib.parse
 import xml.etree.ElementTree as ET
 
+from findsecrets import forms, read_secrets
+
 HIDDEN = "[secret of the run]"
 
 
@@ -26,8 +28,9 @@ def read_uploads(path):
 
 
 def hide(value, secrets):
+    data = value.encode()
     for secret in secrets:
-        if secret in value or urllib.parse.quote(secret, safe="") in value:
+        if any(form in data for form in forms(secret)):
             return HIDDEN
     return value
 
@@ -59,7 +62,7 @@ def summary(root, secrets):
 
 def main():
     uploads_path, secrets_path, output = sys.argv[1:4]
-    secrets = [line.rstrip("\n") for line in open(secrets_path) if line.strip()]
+    secrets = [value for _, value in read_secrets(secrets_path)]
     lines, summaries = [], []
     for number, (where, kind, body) in enumerate(read_uploads(uploads_path), 1):
         lines.append(f"{number}. POST {where} ({len(body)} bytes, {kind})")

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -52,34 +53,40 @@ TEST(OsGenerateSupportFile, SectionsCarryTheMachinesToolsAndNameTheMissingOnes)
     EXPECT_EQ(text.find("supportfile_test"), std::string::npos);
 }
 
-// A process of another user (nobody) whose command line carries a secret, stopped and reaped
-// when the object goes.
-class OtherUsersProcess {
+// A process whose command line carries a marker no other process has (the marker is its $0,
+// "-password" and a secret follow), run by nobody or by this test's own user; its whole process
+// group (the shell and its sleep) is stopped and reaped when the object goes. The test looks only
+// for its markers, never for what other processes of the machine run.
+class MarkedProcess {
 public:
-    explicit OtherUsersProcess(const std::string& secret)
+    MarkedProcess(const std::string& marker, const std::string& secret, bool asNobody)
     {
         pid = fork();
         if (pid == 0) {
-            if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                setresuid(65534, 65534, 65534) != 0) {
+            setpgid(0, 0);
+            if (asNobody && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                             setresuid(65534, 65534, 65534) != 0)) {
                 _exit(126);
             }
-            execl("/bin/sh", "sh", "-c", "sleep 120; :", "sh", "-password", secret.c_str(), nullptr);
+            execl("/bin/sh", "sh", "-c", "sleep 120; :", marker.c_str(), "-password", secret.c_str(), nullptr);
             _exit(127);
         }
+        if (pid > 0) {
+            setpgid(pid, pid);
+        }
     }
-    ~OtherUsersProcess()
+    ~MarkedProcess()
     {
         if (pid > 0) {
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
     }
     // True once the process runs under its own command line.
-    bool waitUntilRunning(const std::string& secret)
+    bool waitUntilRunning(const std::string& marker)
     {
         for (int i = 0; pid > 0 && i < 200; ++i) {
-            if (readAll("/proc/" + std::to_string(pid) + "/cmdline").find(secret) != std::string::npos) {
+            if (readAll("/proc/" + std::to_string(pid) + "/cmdline").find(marker) != std::string::npos) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -102,9 +109,15 @@ TEST(OsGenerateSupportFile, ProcessSectionListsTheUsersOwnProcessesOnly)
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to start a process of another user";
     }
-    const std::string secret = "Hunter2-OtherUsersSecret";
-    OtherUsersProcess other(secret);
-    ASSERT_TRUE(other.waitUntilRunning(secret));
+    // Unique on the machine, also beside this test run in another process namespace.
+    const std::string tag = std::to_string(getpid()) + "-" + std::to_string(std::random_device{}());
+    const std::string otherMarker = "other-users-process-" + tag;
+    const std::string otherSecret = "Hunter2-OtherUsersSecret-" + tag;
+    const std::string ownMarker = "own-process-" + tag;
+    MarkedProcess other(otherMarker, otherSecret, true);
+    MarkedProcess own(ownMarker, "Own-Secret-" + tag, false);
+    ASSERT_TRUE(other.waitUntilRunning(otherMarker));
+    ASSERT_TRUE(own.waitUntilRunning(ownMarker));
 
     nrv::RuntimeData session;
     nrv::OsGenerateSupportFile part(&session);
@@ -113,10 +126,11 @@ TEST(OsGenerateSupportFile, ProcessSectionListsTheUsersOwnProcessesOnly)
 
     std::string processes = section(text, "--- Process information : ", "--- Systemd information : ");
     ASSERT_FALSE(processes.empty()) << text;
-    EXPECT_EQ(processes.find(secret), std::string::npos) << processes;
-    EXPECT_EQ(processes.find("sleep 120"), std::string::npos) << processes;
-    // This test's own process is listed.
+    EXPECT_EQ(processes.find(otherMarker), std::string::npos) << processes;
+    EXPECT_EQ(processes.find(otherSecret), std::string::npos) << processes;
+    // The user's own processes are listed: this test's and the one it started.
     EXPECT_NE(processes.find("\t\t\t" + std::to_string(getpid()) + " "), std::string::npos) << processes;
+    EXPECT_NE(processes.find(ownMarker), std::string::npos) << processes;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // python3's http.server on 127.0.0.1 and a free port, serving one directory, for tests whose peer
-// is a plain web server. Files under "/failing/" are sent with their whole body but the status 503.
+// is a plain web server. Files under "/status/CODE/" are answered with that status: with their
+// whole body, but none for 204 and 304, and a redirect names "/elsewhere/" as the place to go.
 #pragma once
 
 #include <signal.h>
@@ -18,12 +19,23 @@ public:
     explicit DirectoryServer(const std::string& root)
     {
         static const char* const kScript = R"(
-import functools, http.server, sys
+import functools, http.server, re, sys
 class Handler(http.server.SimpleHTTPRequestHandler):
+    def chosen(self):
+        found = re.match(r'/status/([0-9]+)/', self.path)
+        return int(found.group(1)) if found else None
+    def do_GET(self):
+        if self.chosen() in (204, 304):
+            self.send_response(self.chosen())
+            self.end_headers()
+        else:
+            super().do_GET()
     def send_response(self, code, message=None):
-        if code == 200 and self.path.startswith('/failing/'):
-            code = 503
+        if code == 200 and self.chosen() is not None:
+            code = self.chosen()
         super().send_response(code, message)
+        if code in (301, 302, 303, 307, 308):
+            self.send_header('Location', '/elsewhere/network_config.xml')
     def log_message(self, *args):
         pass
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=sys.argv[1]))

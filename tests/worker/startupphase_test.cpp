@@ -153,22 +153,31 @@ TEST_F(StartupPhaseTest, AFailedDownloadNeverFallsBackToAFileAlreadyThere)
     EXPECT_TRUE(callbacks.logged("Unable to locate the configuration file!"));
 }
 
-TEST_F(StartupPhaseTest, AnErrorStatusIsAFailedSourceWhateverItsBody)
+// Only a 200 answer is a downloaded configuration: a redirect, an answer without content or an
+// error is a failed source, even when its body is a valid signed configuration.
+class StartupPhaseAnswerTest : public StartupPhaseTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StartupPhaseAnswerTest, OnlyA200AnswerIsADownloadedConfiguration)
 {
-    // The body is a valid signed configuration, but the server says the request failed.
-    serve("failing", nrvtest::signedConfiguration("Error Page"));
+    const std::string directory = "/status/" + std::to_string(GetParam()) + "/";
+    serve(directory.substr(1), nrvtest::signedConfiguration("Not The Answer"));
     LoopbackServer server(web.path());
     ASSERT_NE(server.port, 0);
-    ASSERT_TRUE(worker->setConfigurationFileUrl(server.url("/failing/config.xml")));
+    ASSERT_TRUE(worker->setConfigurationFileUrl(server.url(directory + "config.xml")));
     EXPECT_EQ(worker->execute(), nrv::ERROR_PARSING_CONFIGURATION_FAILED);
+    EXPECT_EQ(callbacks.statuses, std::vector<int>{100});
     EXPECT_EQ(worker->getRuntimeData()->getConfigurationData(), nullptr);
     EXPECT_EQ(worker->getConfigurationFilePath(), "");
     EXPECT_TRUE(callbacks.logged("Unable to download the network configuration from the URL : " +
-                                 server.url("/failing/network_config.xml")));
+                                 server.url(directory + "network_config.xml")));
+    EXPECT_TRUE(callbacks.logged("Unable to locate the configuration file!"));
     // Nothing of the answer is left behind in the run's download directory.
-    std::string directory = worker->getRuntimeData()->getPrivateDownloadDirectory();
-    EXPECT_FALSE(nrvtest::pathExists(directory + "/network_config.xml"));
+    std::string downloads = worker->getRuntimeData()->getPrivateDownloadDirectory();
+    EXPECT_FALSE(nrvtest::pathExists(downloads + "/network_config.xml"));
 }
+
+INSTANTIATE_TEST_SUITE_P(NotOk, StartupPhaseAnswerTest, ::testing::Values(201, 204, 302, 304, 404, 503),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 TEST_F(StartupPhaseTest, AnUnreachableServerFailsTheStep)
 {
