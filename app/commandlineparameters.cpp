@@ -3,7 +3,10 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,10 +42,10 @@ constexpr OptionEntry kOptions[] = {
     {"ip", "ip", "This parameter is here for backward compatibility, and doesn't do anything.", false},
 };
 
-const OptionEntry* findOption(const QString& name)
+const OptionEntry* findOption(const std::string& name)
 {
     for (const OptionEntry& entry : kOptions) {
-        if (name == QLatin1String(entry.name)) {
+        if (name == entry.name) {
             return &entry;
         }
     }
@@ -58,138 +61,226 @@ struct OptionAt {
     const OptionEntry* entry;
     int nameIndex;
     int valueIndex;
-    int valueOffset;
+    std::size_t valueOffset;
 };
 
-// Also returns where "--" stands (arguments.size() when it does not): it and
-// everything after it are positional arguments.
-std::vector<OptionAt> optionsIn(const QStringList& arguments, int& endOfOptions)
+// The arguments as the parser would read them: the program's options, where
+// "--" stands (arguments.size() when it does not; it and everything after it
+// are positional arguments) and the values the program cannot place.
+struct Reading {
+    std::vector<OptionAt> options;
+    int endOfOptions = 0;
+    std::vector<CommandLineParameters::Span> unplaced;
+};
+
+// The option an argument names, and where its "=" stands (npos without one);
+// null when the argument is not an option or not one of the program's.
+const OptionEntry* optionNamed(const std::string& arg, std::size_t& equals)
 {
-    std::vector<OptionAt> found;
-    endOfOptions = arguments.size();
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& arg = arguments.at(i);
-        if (arg == QLatin1String("--")) {
-            endOfOptions = i;
-            break;
-        }
-        if (!arg.startsWith(QLatin1Char('-')) || arg.size() < 2) {
-            continue;
-        }
-        const int nameStart = arg.startsWith(QLatin1String("--")) ? 2 : 1;
-        const int equals = arg.indexOf(QLatin1Char('='), nameStart);
-        const OptionEntry* entry = findOption(arg.mid(nameStart, equals < 0 ? -1 : equals - nameStart));
-        if (entry == nullptr) {
-            continue;
-        }
-        OptionAt at{entry, i, -1, 0};
-        if (entry->valueName != nullptr) {
-            if (equals >= 0) {
-                at.valueIndex = i;
-                at.valueOffset = equals + 1;
-            } else if (i + 1 < arguments.size()) {
-                at.valueIndex = ++i;  // the next argument is this option's value, whatever it looks like
-            }
-        }
-        found.push_back(at);
+    equals = std::string::npos;
+    if (arg.size() < 2 || arg[0] != '-') {
+        return nullptr;
     }
-    return found;
+    const std::size_t nameStart = arg.compare(0, 2, "--") == 0 ? 2 : 1;
+    equals = arg.find('=', nameStart);
+    return findOption(arg.substr(nameStart, equals == std::string::npos ? std::string::npos : equals - nameStart));
 }
 
-std::vector<OptionAt> optionsIn(const QStringList& arguments)
+Reading read(const std::vector<std::string>& arguments)
 {
-    int endOfOptions = 0;
-    return optionsIn(arguments, endOfOptions);
+    using Span = CommandLineParameters::Span;
+    Reading reading;
+    const int count = static_cast<int>(arguments.size());
+    reading.endOfOptions = count;
+    auto unplaced = [&reading, &arguments](int index, std::size_t offset) {
+        if (offset < arguments[index].size()) {
+            reading.unplaced.push_back({index, offset, arguments[index].size() - offset, Span::Kind::Unplaced});
+        }
+    };
+    for (int i = 1; i < count; ++i) {
+        const std::string& arg = arguments[i];
+        if (arg == "--") {
+            reading.endOfOptions = i;
+            for (int rest = i + 1; rest < count; ++rest) {
+                unplaced(rest, 0);
+            }
+            break;
+        }
+        std::size_t equals = std::string::npos;
+        const OptionEntry* entry = optionNamed(arg, equals);
+        const bool isOption = arg.size() >= 2 && arg[0] == '-';
+        if (entry != nullptr) {
+            OptionAt at{entry, i, -1, 0};
+            if (entry->valueName == nullptr) {
+                if (equals != std::string::npos) {
+                    unplaced(i, equals + 1);  // a switch given a value
+                }
+            } else if (equals != std::string::npos) {
+                at.valueIndex = i;
+                at.valueOffset = equals + 1;
+            } else if (i + 1 < count) {
+                at.valueIndex = ++i;  // the next argument is this option's value, whatever it looks like
+            }
+            reading.options.push_back(at);
+        } else if (isOption) {
+            // An option the program does not know may be a mistyped one that takes a value: its
+            // value after "=", or the next argument unless that names one of the program's options.
+            if (equals != std::string::npos) {
+                unplaced(i, equals + 1);
+            } else if (i + 1 < count) {
+                std::size_t nextEquals = std::string::npos;
+                if (optionNamed(arguments[i + 1], nextEquals) == nullptr) {
+                    unplaced(++i, 0);
+                }
+            }
+        } else {
+            unplaced(i, 0);
+        }
+    }
+    return reading;
+}
+
+std::vector<std::string> utf8(const QStringList& arguments)
+{
+    std::vector<std::string> bytes;
+    for (const QString& arg : arguments) {
+        bytes.push_back(toUtf8String(arg));
+    }
+    return bytes;
 }
 
 // The query keys whose values are enrolment secrets.
 constexpr const char* kSecretQueryKeys[] = {"enrollmentGuid", "authorizationToken", "dpsk"};
 
-// The user name and password of every URL in the text and the values of the
-// secret query keys, as written there. The query is read as the worker reads
-// it: what follows the first "?", in pieces between "&"; keys are matched in
-// either case, so that masking errs towards too much.
-QStringList urlSecrets(const QString& text)
+bool equalsIgnoringCase(const std::string& a, const char* b)
 {
-    QStringList found;
-    for (const std::string& userInfo : nrv::UrlEncoding::userInfos(toUtf8String(text))) {
-        const QString both = fromUtf8String(userInfo);
-        const int colon = both.indexOf(QLatin1Char(':'));
-        found.append(both.left(colon));
-        if (colon >= 0) {
-            found.append(both.mid(colon + 1));
+    return a.size() == std::strlen(b) &&
+           std::equal(a.begin(), a.end(), b, [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
+                                                                           std::tolower(static_cast<unsigned char>(y)); });
+}
+
+// The user name and password of every URL in the argument and the values of
+// the secret query keys, where they stand. The query is read as the worker
+// reads it: what follows the first "?", in pieces between "&"; keys are
+// matched in either case, so that masking errs towards too much.
+void addUrlSpans(int index, const std::string& arg, std::vector<CommandLineParameters::Span>& spans)
+{
+    using Span = CommandLineParameters::Span;
+    for (const auto& info : nrv::UrlEncoding::userInfoSpans(arg)) {
+        const std::size_t colon = arg.find(':', info.first);
+        const std::size_t userLength = colon < info.first + info.second ? colon - info.first : info.second;
+        if (userLength > 0) {
+            spans.push_back({index, info.first, userLength, Span::Kind::Login});
+        }
+        if (userLength + 1 < info.second) {
+            spans.push_back({index, info.first + userLength + 1, info.second - userLength - 1, Span::Kind::Secret});
         }
     }
-    const int query = text.indexOf(QLatin1Char('?'));
-    if (query >= 0) {
-        for (const QString& piece : text.mid(query + 1).split(QLatin1Char('&'))) {
-            const int equals = piece.indexOf(QLatin1Char('='));
-            for (const char* key : kSecretQueryKeys) {
-                if (equals > 0 && piece.left(equals).compare(QLatin1String(key), Qt::CaseInsensitive) == 0) {
-                    found.append(piece.mid(equals + 1));
+    const std::size_t query = arg.find('?');
+    if (query == std::string::npos) {
+        return;
+    }
+    std::size_t piece = query + 1;
+    while (piece <= arg.size()) {
+        std::size_t pieceEnd = arg.find('&', piece);
+        if (pieceEnd == std::string::npos) {
+            pieceEnd = arg.size();
+        }
+        const std::size_t equals = arg.find('=', piece);
+        if (equals != std::string::npos && equals > piece && equals + 1 < pieceEnd) {
+            const std::string key = arg.substr(piece, equals - piece);
+            for (const char* secret : kSecretQueryKeys) {
+                if (equalsIgnoringCase(key, secret)) {
+                    spans.push_back({index, equals + 1, pieceEnd - equals - 1, Span::Kind::Secret});
                 }
             }
         }
+        piece = pieceEnd + 1;
     }
-    found.removeAll(QString());
-    return found;
 }
 
 const char kMaskMarker[] = "<provided>";
+// A user name in this form is an enrolment GUID handed over in its place: a secret.
+const char kEnrollmentPrefix[] = "Enrollment-";
 
 }  // namespace
 
-QString CommandLineParameters::maskedCommandLine(const QStringList& arguments)
+std::vector<CommandLineParameters::Span> CommandLineParameters::sensitiveSpans(const std::vector<std::string>& arguments)
 {
-    QStringList shown = arguments;
-    for (const OptionAt& at : optionsIn(arguments)) {
-        if (at.entry->secret && at.valueIndex >= 0) {
-            shown[at.valueIndex] = shown.at(at.valueIndex).left(at.valueOffset) + QLatin1String(kMaskMarker);
+    const Reading reading = read(arguments);
+    std::vector<Span> spans = reading.unplaced;
+    for (const OptionAt& at : reading.options) {
+        if (!at.entry->secret || at.valueIndex < 0) {
+            continue;
         }
+        const std::string& value = arguments[at.valueIndex];
+        if (at.valueOffset >= value.size()) {
+            continue;
+        }
+        const bool login = std::strcmp(at.entry->name, "username") == 0 &&
+                           value.compare(at.valueOffset, std::strlen(kEnrollmentPrefix), kEnrollmentPrefix) != 0;
+        spans.push_back({at.valueIndex, at.valueOffset, value.size() - at.valueOffset,
+                         login ? Span::Kind::Login : Span::Kind::Secret});
     }
-    QString line;
-    for (const QString& arg : shown) {
-        line += arg + QLatin1Char(' ');
+    for (int i = 1; i < static_cast<int>(arguments.size()); ++i) {
+        addUrlSpans(i, arguments[i], spans);
     }
-    return line;
+    return spans;
 }
 
-QVector<CommandLineParameters::Secret> CommandLineParameters::secrets(const QStringList& arguments)
+QString CommandLineParameters::maskedCommandLine(const QStringList& arguments)
 {
-    QVector<Secret> found;
-    for (const OptionAt& at : optionsIn(arguments)) {
-        if (at.entry->secret && at.valueIndex >= 0) {
-            const QString value = arguments.at(at.valueIndex).mid(at.valueOffset);
-            if (!value.isEmpty()) {
-                found.append({at.valueIndex, value});
-            }
+    std::vector<std::string> shown = utf8(arguments);
+    std::vector<Span> spans = sensitiveSpans(shown);
+    // From the last place to the first, so that the earlier places stay where they were found; a
+    // piece inside one already masked is gone with it.
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        return a.index != b.index ? a.index > b.index : a.offset > b.offset;
+    });
+    int index = -1;
+    std::size_t maskedFrom = std::string::npos;
+    for (const Span& span : spans) {
+        if (span.index != index) {
+            index = span.index;
+            maskedFrom = std::string::npos;
         }
-    }
-    for (int i = 1; i < arguments.size(); ++i) {
-        for (const QString& value : urlSecrets(arguments.at(i))) {
-            found.append({i, value});
+        if (maskedFrom != std::string::npos && span.offset + span.length > maskedFrom) {
+            continue;
         }
+        shown[span.index].replace(span.offset, span.length, kMaskMarker);
+        maskedFrom = span.offset;
     }
-    return found;
+    QString line;
+    for (const std::string& arg : shown) {
+        line += fromUtf8String(arg) + QLatin1Char(' ');
+    }
+    return line;
 }
 
 void CommandLineParameters::maskInLog(const QStringList& arguments)
 {
     nrv::Logger* log = nrv::Logger::getInstance();
-    for (const Secret& secret : secrets(arguments)) {
-        const std::string value = toUtf8String(secret.value);
-        log->banish(value, kMaskMarker);
-        // A query value may be written percent-encoded; what it stands for is as secret.
+    const std::vector<std::string> bytes = utf8(arguments);
+    for (const Span& span : sensitiveSpans(bytes)) {
+        if (span.kind == Span::Kind::Unplaced) {
+            continue;  // hidden where the command line is shown; no word of the log is known to be it
+        }
+        const std::string value = bytes[span.index].substr(span.offset, span.length);
+        // A query value may be written percent-encoded; what it stands for is as sensitive.
         const std::string decoded = nrv::UrlEncoding::decode(value);
-        if (decoded != value) {
-            log->banish(decoded, kMaskMarker);
+        for (const std::string& form : {value, decoded}) {
+            if (span.kind == Span::Kind::Login) {
+                log->banishLogin(form);
+            } else {
+                log->banish(form, kMaskMarker);
+            }
         }
     }
     // The DPSK is given obfuscated; the key behind it is the secret.
-    for (const OptionAt& at : optionsIn(arguments)) {
-        if (at.valueIndex >= 0 && QLatin1String(at.entry->name) == QLatin1String("dpsk")) {
+    for (const OptionAt& at : read(bytes).options) {
+        if (at.valueIndex >= 0 && std::strcmp(at.entry->name, "dpsk") == 0) {
             nrv::Encoder encoder;
-            const std::string value = toUtf8String(arguments.at(at.valueIndex).mid(at.valueOffset));
+            const std::string value = bytes[at.valueIndex].substr(at.valueOffset);
             std::unique_ptr<char, decltype(&std::free)> plain(encoder.nrvDeobfuscate(value.c_str()), &std::free);
             if (plain != nullptr) {
                 log->banish(plain.get(), kMaskMarker);
@@ -201,14 +292,14 @@ void CommandLineParameters::maskInLog(const QStringList& arguments)
 QVector<bool> CommandLineParameters::ownArguments(const QStringList& arguments)
 {
     QVector<bool> own(arguments.size(), false);
-    int endOfOptions = 0;
-    for (const OptionAt& at : optionsIn(arguments, endOfOptions)) {
+    const Reading reading = read(utf8(arguments));
+    for (const OptionAt& at : reading.options) {
         own[at.nameIndex] = true;
         if (at.valueIndex >= 0) {
             own[at.valueIndex] = true;
         }
     }
-    for (int i = endOfOptions; i < arguments.size(); ++i) {
+    for (int i = reading.endOfOptions; i < arguments.size(); ++i) {
         own[i] = true;
     }
     return own;

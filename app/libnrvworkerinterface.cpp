@@ -677,15 +677,15 @@ bool LibNrvWorkerInterface::startOver()
     return library->startOver();
 }
 
-bool LibNrvWorkerInterface::skipOptionalSetting(int settingId)
+bool LibNrvWorkerInterface::skipOptionalSetting(int settingIndex)
 {
-    if (settingId < 0) {
+    if (settingIndex < 0) {
         logError(QStringLiteral("An invalid setting ID was provided to skip!  Won't skip it!"));
         return false;
     }
     nrv::LibNrvWorker* library =
         workerOrLog("The worker object isn't bound while attempting to skip a setting that needs to be fixed!");
-    return library != nullptr && library->skipOptionalSetting(static_cast<unsigned long>(settingId));
+    return library != nullptr && library->skipOptionalSetting(static_cast<unsigned>(settingIndex));
 }
 
 bool LibNrvWorkerInterface::launchBrowser(QString url)

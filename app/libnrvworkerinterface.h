@@ -113,7 +113,8 @@ public:
     Q_INVOKABLE bool setSelectedInterface(QString interfaceName);
     Q_INVOKABLE bool goBackToPhase(int phaseToGoTo);
     Q_INVOKABLE bool startOver();
-    Q_INVOKABLE bool skipOptionalSetting(int settingId);
+    // The row's SettingIndex (UiToFix), which tells apart two settings of one id.
+    Q_INVOKABLE bool skipOptionalSetting(int settingIndex);
     Q_INVOKABLE bool launchBrowser(QString url);
     Q_INVOKABLE int executeBinary(QString exePath);
     Q_INVOKABLE bool executeUserInterventionActivity(UiUserInterventionActivity* data);

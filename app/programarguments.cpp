@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <string>
 
 #include "app/commandlineparameters.h"
 
@@ -21,17 +22,11 @@ Recorded& recorded()
     return instance;
 }
 
-// Overwrites every occurrence of value in the argument with "x": the
-// argument keeps its length, so the memory the kernel shows stays the same.
-void overwrite(char* argument, const QByteArray& value)
+// Overwrites the piece of the argument with "x": the argument keeps its
+// length, so the memory the kernel shows stays the same.
+void overwrite(char* argument, std::size_t offset, std::size_t length)
 {
-    if (value.isEmpty()) {
-        return;
-    }
-    for (char* at = std::strstr(argument, value.constData()); at != nullptr;
-         at = std::strstr(at + value.size(), value.constData())) {
-        std::memset(at, 'x', static_cast<std::size_t>(value.size()));
-    }
+    std::memset(argument + offset, 'x', length);
 }
 
 }  // namespace
@@ -65,8 +60,15 @@ ProgramArguments::ProgramArguments(int argc, char** argv)
     recorded().own = program;
     recorded().made = true;
 
-    for (const CommandLineParameters::Secret& secret : CommandLineParameters::secrets(given)) {
-        overwrite(argv[secret.index], secret.value.toLocal8Bit());
+    // Found by place in the arguments as given, byte for byte: no piece is
+    // searched for, so none can hide inside another, and bytes that are not
+    // text are found all the same.
+    std::vector<std::string> raw;
+    for (int i = 0; i < argc; ++i) {
+        raw.emplace_back(argv[i]);
+    }
+    for (const CommandLineParameters::Span& span : CommandLineParameters::sensitiveSpans(raw)) {
+        overwrite(argv[span.index], span.offset, span.length);
     }
 }
 

@@ -11,8 +11,9 @@
 // "-name" names the window class there), so the program takes its own
 // options out first and hands Qt only the rest. Every secret the command line
 // carries is masked in the log before anything is logged, and overwritten in
-// argv, which every local user can read in /proc/PID/cmdline; the program
-// keeps its own copy.
+// argv, which every local user can read in /proc/PID/cmdline, together with
+// every value the program cannot place (after an unknown option, after "--");
+// the program keeps its own copy.
 class ProgramArguments {
 public:
     ProgramArguments(int argc, char** argv);

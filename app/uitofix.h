@@ -14,6 +14,7 @@ class UiToFix : public QObject {
     Q_PROPERTY(bool IsRequired READ getIsRequired)
     Q_PROPERTY(QString HelpLink READ getHelpLink)
     Q_PROPERTY(bool CanBeAutoFixed READ getCanBeAutoFixed)
+    Q_PROPERTY(int SettingIndex READ getSettingIndex)
 public:
     struct Row {
         unsigned long settingId = 0;
@@ -22,6 +23,7 @@ public:
         bool isRequired = false;
         QString helpLink;
         bool canBeAutoFixed = false;
+        unsigned settingIndex = 0;
     };
 
     explicit UiToFix(QObject* parent = nullptr);
@@ -38,6 +40,7 @@ public:
     bool getIsRequired() const { return row.isRequired; }
     QString getHelpLink() const { return row.helpLink; }
     bool getCanBeAutoFixed() const { return row.canBeAutoFixed; }
+    int getSettingIndex() const { return static_cast<int>(row.settingIndex); }
 
 private:
     Row row;

@@ -41,6 +41,7 @@ inline QVector<UiToFix::Row> getSettingsToBeFixed(nrv::LibNrvWorker* worker)
         row.isRequired = record.getIsRequired();
         row.helpLink = detail::text(record.getHelpLink());
         row.canBeAutoFixed = record.canBeAutoFixed();
+        row.settingIndex = record.getSettingIndex();
         rows.append(row);
     }
     return rows;

@@ -323,6 +323,11 @@ std::string OsExecuteCommand::shellQuote(const std::string& value) {
 
 bool OsExecuteCommand::executeWithShell(std::string commandLine) {
     mLastReturnCode = -1;
+    if (StopRequest::refuses("a command")) {
+        mStdOut.clear();
+        mStdErr.clear();
+        return false;
+    }
     const int stdoutFd = createCaptureFile("cmdstdout");
     const int stderrFd = stdoutFd < 0 ? -1 : createCaptureFile("cmdstderr");
     if (stdoutFd < 0 || stderrFd < 0) {
@@ -401,8 +406,7 @@ bool OsExecuteCommand::startDetached(const std::vector<std::string>& arguments) 
         return false;
     }
     const std::string& program = arguments[0];
-    if (StopRequest::raised()) {
-        log()->logWarning("Not starting '" + program + "', because the program is stopping.");
+    if (StopRequest::refuses("the program '" + program + "'")) {
         return false;
     }
     int error = 0;
@@ -415,6 +419,9 @@ bool OsExecuteCommand::startDetached(const std::vector<std::string>& arguments) 
 }
 
 bool OsExecuteCommand::executeBinaryNoWait(std::string programPath, bool /*asAdmin*/) {
+    if (StopRequest::refuses("the program '" + programPath + "'")) {
+        return false;
+    }
     OsFileSystemUtils fileSystem;
     if (StringTools::stringIsEmpty(programPath) || !fileSystem.fileExists(programPath)) {
         log()->logDebug("Unable to execute an app without waiting.  The file '" + programPath + "' doesn't exist.");
@@ -488,6 +495,9 @@ bool OsExecuteCommand::isOwnProcessRunning(std::string processName) {
 bool OsExecuteCommand::killProcessByName(std::string processName, bool asAdmin) {
     if (asAdmin) {
         log()->logError("Killing processes as admin is not currently supported!");
+        return false;
+    }
+    if (StopRequest::refuses("signalling the process '" + processName + "'")) {
         return false;
     }
     // Only the calling user's own processes, signalled by pid: run with more

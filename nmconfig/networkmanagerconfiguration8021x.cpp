@@ -150,9 +150,10 @@ bool NetworkManagerConfiguration8021X::parseData(Variant* content) {
          [this](Variant* e, std::string& shown) {
              if (!getStringFromDictionaryVariant(Keys::kAnonymousIdentity, e, anonymousIdentity)) return false;
              // "anonymous..." says nothing about the user; any other outer identity may.
-             if (!StringTools::startsWith(anonymousIdentity, "anonymous")) {
+             if (!StringTools::startsWith(anonymousIdentity, "anonymous") &&
+                 !StringTools::stringIsEmpty(anonymousIdentity)) {
                  log()->logDebug("Adding outer ID to the filter list.");
-                 maskValue(anonymousIdentity, "[OuterID]");
+                 log()->banishName(anonymousIdentity, "[OuterID]");
              }
              shown = anonymousIdentity;
              return true;
@@ -163,7 +164,14 @@ bool NetworkManagerConfiguration8021X::parseData(Variant* content) {
                              "The client certificate data is an unknown or unexpected type..."),
         stringKey(Keys::kDomainSuffixMatch, domainSuffixMatch),
         stringListKey(Keys::kEap, eapMethods, "<Present>"),
-        secretKey(Keys::kIdentity, identity, "[NetworkIdentity]"),
+        {Keys::kIdentity,
+         [this](Variant* e, std::string& shown) {
+             if (!getStringFromDictionaryVariant(Keys::kIdentity, e, identity)) return false;
+             // The login, as the credential step masks it: an identity, not a secret.
+             if (!StringTools::stringIsEmpty(identity)) log()->banishLogin(identity);
+             shown = "<Removed>";
+             return true;
+         }},
         notedKey(Keys::kName, ""),
         notedKey(Keys::kPacFile, "<Present, but ignored>"),
         secretKey(Keys::kPassword, password, kPasswordMarker),

@@ -247,6 +247,13 @@ bool OsHttpHandlerBase::getWebData(std::string url, std::string postData, std::s
         return false;
     }
 
+    // A program that is stopping contacts no server any more: whatever asked for this transfer
+    // is being abandoned.
+    if (StopRequest::refuses("the transfer of '" + url + "'")) {
+        cleanupOnFail();
+        return false;
+    }
+
     mSucceeded = true;
     mStoreFailed = false;
     log()->logDebug("Attempting to get data from '" + url + "'...");
@@ -432,6 +439,13 @@ bool OsHttpHandlerBase::configureCurlStandardOptions() {
     if (curl_easy_setopt(mCurl, CURLOPT_XFERINFOFUNCTION, &OsHttpHandlerBase::curlProgressCallback) != CURLE_OK ||
         curl_easy_setopt(mCurl, CURLOPT_NOPROGRESS, 0L) != CURLE_OK) {
         log()->logError("Unable to let a stop request end the transfers of the HTTP engine!");
+        return false;
+    }
+    // A transfer ended by a stop must not wait for libcurl's resolver thread, which finishes a
+    // name lookup that gets no answer only at the resolver's own time-out: the program would
+    // outlive its window by that long, holding the single-instance lock.
+    if (curl_easy_setopt(mCurl, CURLOPT_QUICK_EXIT, 1L) != CURLE_OK) {
+        log()->logError("Unable to let a stopped transfer end without waiting for its name lookup!");
         return false;
     }
     if (curl_easy_setopt(mCurl, CURLOPT_TIMEOUT, 60L) != CURLE_OK) {

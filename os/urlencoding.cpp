@@ -33,10 +33,11 @@ EasyHandle makeHandle()
     return handle;
 }
 
-// text with the user information of every URL in it taken out; each piece
-// taken out (without its "@") is added to removed when that is given.
-std::string stripUserInfo(std::string text, std::vector<std::string>* removed)
+// Where the user information of every URL in text stands: its first byte and its length, the "@"
+// that ends it left out.
+std::vector<std::pair<std::size_t, std::size_t>> findUserInfo(const std::string& text)
 {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
     std::size_t start = text.find("://");
     while (start != std::string::npos) {
         const std::size_t authority = start + 3;
@@ -47,15 +48,14 @@ std::string stripUserInfo(std::string text, std::vector<std::string>* removed)
             end = text.size();
         }
         const std::size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
+        std::size_t next = authority;
         if (at != std::string::npos && at >= authority && at < end) {
-            if (removed != nullptr) {
-                removed->push_back(text.substr(authority, at - authority));
-            }
-            text.erase(authority, at + 1 - authority);
+            found.emplace_back(authority, at - authority);
+            next = at + 1;
         }
-        start = text.find("://", authority);
+        start = text.find("://", next);
     }
-    return text;
+    return found;
 }
 
 }  // namespace
@@ -113,14 +113,17 @@ std::string UrlEncoding::encodeStandard(const std::string& text, bool lowerCaseH
 
 std::string UrlEncoding::withoutUserInfo(std::string text)
 {
-    return stripUserInfo(std::move(text), nullptr);
+    const auto spans = findUserInfo(text);
+    // From the last to the first, so that the earlier places stay where they were found.
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+        text.erase(span->first, span->second + 1);
+    }
+    return text;
 }
 
-std::vector<std::string> UrlEncoding::userInfos(const std::string& text)
+std::vector<std::pair<std::size_t, std::size_t>> UrlEncoding::userInfoSpans(const std::string& text)
 {
-    std::vector<std::string> found;
-    stripUserInfo(text, &found);
-    return found;
+    return findUserInfo(text);
 }
 
 }  // namespace nrv

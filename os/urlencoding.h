@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nrv {
@@ -24,8 +25,9 @@ public:
     // text with the user name and password taken out of every URL in it
     // ("https://user:pass@host/" -> "https://host/").
     static std::string withoutUserInfo(std::string text);
-    // The user information ("user:pass") of every URL in text, as written.
-    static std::vector<std::string> userInfos(const std::string& text);
+    // Where the user information ("user:pass") of every URL in text stands: its first byte and
+    // its length (without the "@").
+    static std::vector<std::pair<std::size_t, std::size_t>> userInfoSpans(const std::string& text);
 };
 
 }  // namespace nrv

@@ -415,10 +415,13 @@ void GenerateSupportFile::copyFromOtherFile(std::string path, std::string errorT
         content.append(chunk, got);
     }
     std::fclose(source);
+    // The log was masked as it was written, and each text is masked once: a second pass would find
+    // a name beside a marker put in by the first. The configuration
+    // is the organisation's text: its words (an OS name, a condition value) may equal a person's
+    // name without naming anyone, so only secrets are masked there.
     if (redact) {
-        content = redactConfiguration(content);
+        content = Logger::getInstance()->maskSecrets(redactConfiguration(content));
     }
-    content = Logger::getInstance()->maskSensitive(content);
     // Pieces as a line read of 1023 bytes gives them: a longer line arrives in several pieces, each
     // with its own tab.
     std::size_t i = 0;

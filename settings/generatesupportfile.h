@@ -18,8 +18,8 @@ class RuntimeData;
 // before it takes the target's place: a reader never sees half a file, and an earlier file is
 // rolled to ".old" only once the new one is on the disk. A failed write, or a stop request raised
 // during the generation, writes nothing and leaves the earlier file as it was.
-// The configuration copy has its pre-shared keys and default passwords replaced, and everything
-// copied in passes through the logger's masking.
+// The configuration copy has its pre-shared keys and default passwords replaced and the logger's
+// secrets masked; the log and the platform sections arrive masked as they were written.
 class GenerateSupportFile {
 public:
     explicit GenerateSupportFile(RuntimeData* runtimeData);

@@ -337,7 +337,7 @@ bool GetSignedCertificate::parseServerResponse(std::string& reply)
         return false;
     }
     // Masked before anything else could log it.
-    log()->banish(received.identity, "[UserCertIdentity]");
+    log()->banishName(received.identity, "[UserCertIdentity]");
     log()->logDebug(" * Server response data contained an identity.");
     received.thumbprint = dataBetweenTags("thumbprint", reply);
     if (StringTools::stringIsEmpty(received.thumbprint)) {

@@ -327,7 +327,22 @@ void Logger::banishForms(const std::string& word, const std::string& marker, boo
     }
 }
 
+void Logger::banishLogin(std::string name)
+{
+    banishForms(name, kLoginMarker, true);
+}
+
 std::string Logger::maskSensitive(std::string text)
+{
+    return maskWith(text, true);
+}
+
+std::string Logger::maskSecrets(std::string text)
+{
+    return maskWith(text, false);
+}
+
+std::string Logger::maskWith(const std::string& text, bool names)
 {
     LockHold hold(*mutex, nullptr);
     if (hold.failed()) {
@@ -335,7 +350,7 @@ std::string Logger::maskSensitive(std::string text)
         ConsoleOutput::errorOut("Unable to lock the mutex needed to mask sensitive words!!");
         return "";
     }
-    return banishedWords.makeSafeForOutput(text);
+    return names ? banishedWords.makeSafeForOutput(text) : banishedWords.maskSecrets(text);
 }
 
 bool Logger::create(std::string path, std::string appName, std::string version)

@@ -71,9 +71,16 @@ public:
     // The same for an identity name (the user's, the computer's), masked only where it stands as a
     // whole name: a short name must not garble the words that hold its letters.
     void banishName(std::string name, std::string marker);
+    // The network login (typed, pre-set, given on the command line or in a URL) is an identity
+    // like the user's and the computer's names: masked as a whole name, under its own marker.
+    static constexpr const char* kLoginMarker = "[NetworkIdentity]";
+    void banishLogin(std::string name);
     // The text with every banished word masked, as a log line would carry it. For text that
     // leaves the process by another road than the log (the support file).
     std::string maskSensitive(std::string text);
+    // The same with the secrets only: for the organisation's own text (the configuration), whose
+    // words (an OS name, a condition value) may equal a person's name without naming anyone.
+    std::string maskSecrets(std::string text);
 
     bool openLogFile();
     void checkDirectoryStructure();
@@ -99,6 +106,7 @@ private:
     void emitLocked(unsigned char level, const std::string& finished);
     std::string formatStartup(const char* format);
     void banishForms(const std::string& word, const std::string& marker, bool wholeNameOnly);
+    std::string maskWith(const std::string& text, bool names);
 
     FILE* logFile = nullptr;
     BanishedWords banishedWords;

@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "util/logger.h"
+
 namespace nrv {
 
 namespace {
@@ -40,6 +42,15 @@ void StopRequest::clear() {
 
 bool StopRequest::raised() {
     return state().raised.load();
+}
+
+bool StopRequest::refuses(const std::string& what)
+{
+    if (!raised()) {
+        return false;
+    }
+    Logger::getInstance()->logInfo("The program is stopping: " + what + " is not started.");
+    return true;
 }
 
 bool StopRequest::waitFor(std::chrono::milliseconds duration) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 namespace nrv {
 
@@ -17,6 +18,10 @@ public:
     // run it was made in.
     static void clear();
     static bool raised();
+    // For whatever is about to start work of its own (a check, a fix, a transfer, a command): true,
+    // with a log line saying that what (for example "the commit") is not started, once a stop is
+    // raised; the caller then fails without starting it.
+    static bool refuses(const std::string& what);
     // Waits up to duration; true as soon as a stop is (or already was) raised.
     static bool waitFor(std::chrono::milliseconds duration);
 };

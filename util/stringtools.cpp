@@ -171,16 +171,17 @@ bool StringTools::standsAsWholeName(const std::string& text, std::size_t positio
         const int low = hexDigitValue(text[start + 2]);
         return high < 0 || low < 0 ? -1 : high * 16 + low;
     };
+    // A dot parts the labels of a host name and ends a sentence: the name stands on its own on
+    // either side of one.
+    auto continuesName = [](int c) { return c != '.' && isNameCharacter(static_cast<char>(c)); };
     if (position > 0) {
         const int before = position >= 3 ? escaped(position - 3) : -1;
-        if (before >= 0 ? isNameCharacter(static_cast<char>(before)) : isNameCharacter(text[position - 1])) {
-            return false;
-        }
+        if (continuesName(before >= 0 ? before : static_cast<unsigned char>(text[position - 1]))) return false;
     }
     const std::size_t end = position + length;
     if (end < text.size()) {
         const int after = escaped(end);
-        if (after >= 0 ? isNameCharacter(static_cast<char>(after)) : isNameCharacter(text[end])) return false;
+        if (continuesName(after >= 0 ? after : static_cast<unsigned char>(text[end]))) return false;
     }
     return true;
 }

@@ -46,7 +46,8 @@ public:
     // a non-ASCII letter count as name characters too.
     static bool isNameCharacter(char c);
     // True when the length bytes at position stand as a whole name: the text on either side
-    // (a "%XX" escape counting as the character it encodes) cannot be part of a name.
+    // (a "%XX" escape counting as the character it encodes) cannot be part of a name. A dot is
+    // an edge: it parts a host name's labels ("li" in "li.example.org") and ends a sentence.
     static bool standsAsWholeName(const std::string& text, std::size_t position, std::size_t length);
 
     // Case, byte by byte through the C library.

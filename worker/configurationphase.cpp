@@ -13,6 +13,7 @@
 #include "settings/configurationdonechecks.h"
 #include "settings/settingresults.h"
 #include "util/logger.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 #include "worker/libnrvworkercallbacks.h"
 #include "worker/runtimedata.h"
@@ -124,25 +125,6 @@ bool ConfigurationPhase::settingCanBeAutoFixed(SettingElement* setting)
     }
 }
 
-bool ConfigurationPhase::settingCanBeAutoFixed(int settingId)
-{
-    SettingElement* setting = getSettingFromId(settingId);
-    if (setting == nullptr) {
-        Logger::getInstance()->logError("Unable to locate setting id " + StringTools::fromInt(settingId) + "...");
-        return false;
-    }
-    return settingCanBeAutoFixed(setting);
-}
-
-SettingElement* ConfigurationPhase::getSettingFromId(int settingId)
-{
-    if (runtimeData == nullptr || runtimeData->getSelectedProfile() == nullptr) {
-        Logger::getInstance()->logError("Run time configuration data is invalid!");
-        return nullptr;
-    }
-    return runtimeData->getSelectedProfile()->getSetting(static_cast<unsigned long>(settingId));
-}
-
 UserInterventionData* ConfigurationPhase::getUserInterventionData()
 {
     Logger* log = Logger::getInstance();
@@ -229,6 +211,7 @@ bool ConfigurationPhase::enumerateSettingsToFix()
             reviewList.push_back(setting);
         }
     }
+    profileSettings = reviewList;
     log->logInfo("Done enumerating settings that need to be reviewed.");
     return true;
 }
@@ -266,6 +249,11 @@ int ConfigurationPhase::checkAndFixAllIncorrectSettings()
 {
     Logger* log = Logger::getInstance();
     while (position < reviewList.size()) {
+        // A stopping program checks, fixes, deletes and commits nothing more: the walk stops
+        // where it stands (resumed, it would start at this setting) and the step ends.
+        if (StopRequest::refuses("the next setting's check")) {
+            return ERROR_STOPPED;
+        }
         activeSetting = reviewList[position];
         const std::string label = "'" + activeSetting->mIncorrectText + "', setting ID " + idText(activeSetting->mId);
         log->logInfo("\t+++  Checking/Fixing " + label + ".  " +
@@ -314,6 +302,10 @@ int ConfigurationPhase::checkAndFixSingleSetting(SettingElement* setting)
     int result = kInvalidState;
     switch (settingNeedsToBeFixed(setting)) {
     case SETTING_RESULT_NEEDS_FIX:
+        // The check may have been the wait that the stop ended.
+        if (StopRequest::refuses("the setting's fix")) {
+            return ERROR_STOPPED;
+        }
         result = kSingleCannotAutoFix;
         if (settingCanBeAutoFixed(setting)) {
             const int fixResult = fixSetting(setting);
@@ -341,8 +333,9 @@ std::vector<ToFixData> ConfigurationPhase::getSettingsToBeFixed()
 {
     std::vector<ToFixData> rows;
     for (SettingElement* setting : reviewList) {
+        const auto index = std::find(profileSettings.begin(), profileSettings.end(), setting) - profileSettings.begin();
         rows.emplace_back(setting->mId, setting->mIncorrectText, setting->mWhenRepairedText, setting->mHelpLink,
-                          setting->mIsRequired, setting->mCanAutoFix);
+                          setting->mIsRequired, setting->mCanAutoFix, static_cast<unsigned>(index));
     }
     return rows;
 }
@@ -351,7 +344,13 @@ bool ConfigurationPhase::haveSettingsBeenManuallyFixed()
 {
     Logger* log = Logger::getInstance();
     std::vector<SettingElement*> kept;
-    for (SettingElement* setting : reviewList) {
+    for (std::size_t i = 0; i < reviewList.size(); ++i) {
+        SettingElement* setting = reviewList[i];
+        if (StopRequest::refuses("the next setting's check")) {
+            // Not checked again: still waiting for its fix.
+            kept.insert(kept.end(), reviewList.begin() + static_cast<std::ptrdiff_t>(i), reviewList.end());
+            break;
+        }
         reportSetting(setting->mId, STATUS_CONFIGURATION_CHECKING_AND_ATTEMPTING_FIX);
         const int result = settingNeedsToBeFixed(setting);
         if (result == SETTING_RESULT_OK) {
@@ -372,23 +371,33 @@ bool ConfigurationPhase::haveSettingsBeenManuallyFixed()
     return reviewList.empty();
 }
 
-bool ConfigurationPhase::skipOptionalSetting(unsigned long settingId)
+bool ConfigurationPhase::skipOptionalSetting(unsigned settingIndex)
 {
-    Logger* log = Logger::getInstance();
-    log->logDebug("Request to skip setting ID " + idText(settingId) + ".  There are " +
-                  StringTools::fromInt(static_cast<int>(reviewList.size())) + " setting(s) in the list to fix.");
-    auto found = std::find_if(reviewList.begin(), reviewList.end(),
-                              [settingId](SettingElement* setting) { return setting->mId == settingId; });
-    if (found == reviewList.end()) {
-        log->logError("Setting ID " + idText(settingId) + " was *NOT* found in the list of settings to fix!");
+    if (settingIndex >= profileSettings.size()) {
+        Logger::getInstance()->logError("Setting index " + StringTools::stringFromUlong(settingIndex) +
+                                        " names no setting of the profile!  Cannot skip it.");
         return false;
     }
-    if ((*found)->mIsRequired) {
-        log->logError("Cannot skip setting ID " + idText(settingId) + "!  It is a REQUIRED setting!");
+    return skipSetting(profileSettings[settingIndex]);
+}
+
+bool ConfigurationPhase::skipSetting(SettingElement* setting)
+{
+    Logger* log = Logger::getInstance();
+    const std::string id = idText(setting->mId);
+    log->logDebug("Request to skip setting ID " + id + ".  There are " +
+                  StringTools::fromInt(static_cast<int>(reviewList.size())) + " setting(s) in the list to fix.");
+    auto found = std::find(reviewList.begin(), reviewList.end(), setting);
+    if (found == reviewList.end()) {
+        log->logError("Setting ID " + id + " was *NOT* found in the list of settings to fix!");
+        return false;
+    }
+    if (setting->mIsRequired) {
+        log->logError("Cannot skip setting ID " + id + "!  It is a REQUIRED setting!");
         return false;
     }
     reviewList.erase(found);
-    log->logInfo("Setting ID " + idText(settingId) + " was skipped.");
+    log->logInfo("Setting ID " + id + " was skipped.");
     return true;
 }
 
@@ -573,6 +582,7 @@ int ConfigurationPhase::handleState1()
         return result;
     }
     switch (result) {
+    case ERROR_STOPPED: return ERROR_STOPPED;
     case kWalkAllFixed: return handleState4();
     case kWalkManualFixesNeeded:
         state = 3;
@@ -606,6 +616,9 @@ int ConfigurationPhase::handleState2()
     }
     switch (settingNeedsToBeFixed(activeSetting)) {
     case SETTING_RESULT_NEEDS_FIX: {
+        if (StopRequest::refuses("the setting's fix")) {
+            return ERROR_STOPPED;
+        }
         const int result = fixSetting(activeSetting);
         if (result == ERROR_INVALID_INTERNAL_STATE) {
             return ERROR_INVALID_INTERNAL_STATE;
@@ -623,9 +636,8 @@ int ConfigurationPhase::handleState2()
         return handleState1();
     }
     case SETTING_RESULT_SKIP: {
-        const unsigned long id = activeSetting->mId;
-        if (!skipOptionalSetting(id)) {
-            log->logError("Unable to skip the setting with ID : " + idText(id));
+        if (!skipSetting(activeSetting)) {
+            log->logError("Unable to skip the setting with ID : " + idText(activeSetting->mId));
         }
         return handleState1();
     }
@@ -639,7 +651,7 @@ int ConfigurationPhase::handleState3()
     state = 3;
     Logger::getInstance()->logDebug("--> Entered state 3 of ConfigurationPhase.");
     if (!haveSettingsBeenManuallyFixed()) {
-        return STATUS_CONFIGURATION_NEED_MANUAL_FIX;
+        return StopRequest::raised() ? ERROR_STOPPED : STATUS_CONFIGURATION_NEED_MANUAL_FIX;
     }
     sendNotification(STATUS_CONFIGURATION_MANUAL_FIXING_DONE);
     return handleState4();
@@ -650,6 +662,9 @@ int ConfigurationPhase::handleState4()
     Logger* log = Logger::getInstance();
     state = 4;
     log->logDebug("--> Entered state 4 of ConfigurationPhase.");
+    if (StopRequest::refuses("removing the conflicting SSIDs")) {
+        return ERROR_STOPPED;
+    }
     if (runtimeData == nullptr || runtimeData->getSelectedProfile() == nullptr ||
         runtimeData->getSelectedInterface() == nullptr) {
         log->logError("Either the runtime data, selected interface, or the selected profile item were NULL in state 4 "
@@ -673,6 +688,9 @@ int ConfigurationPhase::handleState6()
 {
     state = 6;
     Logger::getInstance()->logDebug("--> Entered state 6 of ConfigurationPhase.");
+    if (StopRequest::refuses("the commit")) {
+        return ERROR_STOPPED;
+    }
     const int result = commitSettings();
     if (result != 0) {
         return result;

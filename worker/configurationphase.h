@@ -44,7 +44,8 @@ public:
     std::vector<ToFixData> getSettingsToBeFixed();
     // Re-checks the list without fixing anything; true when nothing is left to fix.
     bool haveSettingsBeenManuallyFixed();
-    bool skipOptionalSetting(unsigned long settingId);
+    // Skips the optional setting of the row whose setting index (ToFixData) is given.
+    bool skipOptionalSetting(unsigned settingIndex);
     // A new record owned by the caller, or null.
     UserInterventionData* getUserInterventionData();
     bool executeUserInterventionActivity(UserInterventionActivity* activity);
@@ -61,9 +62,7 @@ public:
     int checkAndFixSingleSetting(SettingElement* setting);
     int settingNeedsToBeFixed(SettingElement* setting);
     bool settingCanBeAutoFixed(SettingElement* setting);
-    bool settingCanBeAutoFixed(int settingId);
     int fixSetting(SettingElement* setting);
-    SettingElement* getSettingFromId(int settingId);
 
     bool handleConflictingSsids();
     bool processConflictingSsids();
@@ -73,10 +72,16 @@ public:
 
 private:
     void reportSetting(unsigned long settingId, int status);
+    // Removes that optional setting from the review list; false for a required one or one that
+    // is not in the list.
+    bool skipSetting(SettingElement* setting);
     // Ends the walk: the failures become the review list.
     int finishWalk();
 
     std::vector<SettingElement*> reviewList;     // not owned
+    // Every setting the last enumeration found, in the profile's order: a setting's place here
+    // is its setting index.
+    std::vector<SettingElement*> profileSettings;  // not owned
     SettingElement* activeSetting = nullptr;     // not owned
     unsigned position = 0;
     std::vector<SettingElement*> walkFailures;   // not owned

@@ -213,6 +213,9 @@ bool CredentialPhase::setCredentials(std::string name, std::string password, boo
         log->logWarning("User attempted to use a blank password.  This is *NOT* allowed!");
         return false;
     }
+    // The login as typed and as the rules make it are identities: masked as whole names from
+    // here on, so that a short login leaves the words holding its letters readable.
+    log->banishLogin(name);
     const std::string modified = getRuleModifiedUsername(name);
     if (StringTools::stringIsEmpty(modified)) {
         log->logInfo("The user name didn't match the required data in the regex replacement.  Rejecting it.");
@@ -222,7 +225,7 @@ bool CredentialPhase::setCredentials(std::string name, std::string password, boo
         log->logWarning("Attempt to set username failed because it didn't pass the validation check!");
         return false;
     }
-    log->banish(modified, kMaskMarker);
+    log->banishLogin(modified);
     log->banish(password, kMaskMarker);
     runtimeData->setUsername(modified);
     runtimeData->setPassword(password);

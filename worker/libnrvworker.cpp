@@ -18,6 +18,7 @@
 #include "util/encoder.h"
 #include "util/logger.h"
 #include "util/mutexlocker.h"
+#include "util/stoprequest.h"
 #include "util/stringtools.h"
 #include "worker/alreadyconfiguredphase.h"
 #include "worker/configurationphase.h"
@@ -163,13 +164,29 @@ int LibNrvWorker::execute()
     }
 
     for (;;) {
-        int code = currentPhase->run();
+        // Once the program is stopping no phase runs and none is entered: each would start work
+        // of its own (checks, fixes, a commit, a connect) that nobody will see through. The run
+        // unwinds to the clean-up of the worker's end.
+        if (StopRequest::raised()) {
+            return abandonedForStop();
+        }
+        const int code = currentPhase->run();
+        if (findPhase(code) != nullptr && StopRequest::raised()) {
+            return abandonedForStop();
+        }
         const int result = needToMoveToNewPhase(code);
         publishScreenData();
         if (result != 0) {
             return code;
         }
     }
+}
+
+int LibNrvWorker::abandonedForStop()
+{
+    log_info("The program is stopping: phase " + StringTools::stringFromUlong(currentPhase->getPhaseId()) +
+             " goes no further and no other phase is entered.");
+    return ERROR_STOPPED;
 }
 
 void LibNrvWorker::publishScreenData(bool phaseEntered)

@@ -165,7 +165,8 @@ public:
     std::vector<ToFixData> getSettingsToBeFixed();
     // Re-checks the settings still waiting for a manual fix; true when all are fixed now.
     bool refreshSettingsToFixList();
-    bool skipOptionalSetting(unsigned long settingId);
+    // The row's setting index (ToFixData::getSettingIndex), not its id: two settings may share one.
+    bool skipOptionalSetting(unsigned settingIndex);
     // A new record owned by the caller, or null.
     UserInterventionData* getUserInterventionData();
     // The worker does not keep the activity.
@@ -195,6 +196,8 @@ private:
 
     bool configureObject();
     int needToMoveToNewPhase(int code);
+    // Logs that the run ends here because the program is stopping; ERROR_STOPPED.
+    int abandonedForStop();
     // Replaces the current phase by a new one of that id; false for an id
     // that names no phase.
     bool switchToPhase(unsigned long phaseId);

@@ -547,7 +547,7 @@ bool LibNrvWorker::refreshSettingsToFixList()
     return phase != nullptr && phase->haveSettingsBeenManuallyFixed();
 }
 
-bool LibNrvWorker::skipOptionalSetting(unsigned long settingId)
+bool LibNrvWorker::skipOptionalSetting(unsigned settingIndex)
 {
     MutexLocker lock(&libraryAccessMutex, MutexLocker::OnlyIfFree);
     if (refusedWhileStepRuns(lock, "skip a setting")) {
@@ -555,7 +555,7 @@ bool LibNrvWorker::skipOptionalSetting(unsigned long settingId)
     }
     ConfigurationPhase* phase =
         configurationPhaseOrWarn("Attempted to skip fixing a setting while not in the configuration phase!");
-    return phase != nullptr && phase->skipOptionalSetting(settingId);
+    return phase != nullptr && phase->skipOptionalSetting(settingIndex);
 }
 
 UserInterventionData* LibNrvWorker::getUserInterventionData()

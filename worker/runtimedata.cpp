@@ -209,7 +209,7 @@ std::string RuntimeData::getPassword()
 void RuntimeData::setPreSetCredentials(std::string name, std::string secret)
 {
     if (!StringTools::stringIsEmpty(name)) {
-        Logger::getInstance()->banish(name, "[Removed]");
+        Logger::getInstance()->banishLogin(name);
     }
     if (!StringTools::stringIsEmpty(secret)) {
         Logger::getInstance()->banish(secret, "[Removed]");
@@ -304,7 +304,7 @@ std::string RuntimeData::getPemFormattedUserCert()
 void RuntimeData::setUserCertIdentity(std::string identity)
 {
     userCertIdentity = identity;
-    Logger::getInstance()->banish(identity, "[UserCertIdentity]");
+    Logger::getInstance()->banishName(identity, "[UserCertIdentity]");
 }
 
 std::string RuntimeData::getUserCertIdentity()

@@ -33,6 +33,8 @@ constexpr int ERROR_OS_NOT_SUPPORTED_BY_CONFIG = 20;
 // 21 to 29 are the user interface's own names for other platforms' errors.
 // The system's network service could not be asked for the device's interfaces at all.
 constexpr int ERROR_NETWORK_SERVICE_UNREACHABLE = 30;
+// The program is stopping (its window closed): the step was abandoned where it stood.
+constexpr int ERROR_STOPPED = 31;
 
 // Start-up (100).
 constexpr int STATUS_STARTUP_PHASE = 100;

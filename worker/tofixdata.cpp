@@ -7,9 +7,10 @@ namespace nrv {
 ToFixData::ToFixData() = default;
 
 ToFixData::ToFixData(unsigned long settingId, std::string incorrectText, std::string whenRepairedText,
-                     std::string helpLink, bool isRequired, bool canBeAutoFixed)
+                     std::string helpLink, bool isRequired, bool canBeAutoFixed, unsigned settingIndex)
     : settingId(settingId), incorrectText(std::move(incorrectText)), whenRepairedText(std::move(whenRepairedText)),
-      isRequired(isRequired), helpLink(std::move(helpLink)), canBeAutoFixedFlag(canBeAutoFixed)
+      isRequired(isRequired), helpLink(std::move(helpLink)), canBeAutoFixedFlag(canBeAutoFixed),
+      settingIndex(settingIndex)
 {
 }
 
@@ -43,6 +44,11 @@ std::string ToFixData::getHelpLink() const
 bool ToFixData::canBeAutoFixed() const
 {
     return canBeAutoFixedFlag;
+}
+
+unsigned ToFixData::getSettingIndex() const
+{
+    return settingIndex;
 }
 
 }  // namespace nrv

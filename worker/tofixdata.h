@@ -11,7 +11,7 @@ public:
     ToFixData();
     // The help link comes before the two flags here, unlike the order of the members.
     ToFixData(unsigned long settingId, std::string incorrectText, std::string whenRepairedText, std::string helpLink,
-              bool isRequired, bool canBeAutoFixed);
+              bool isRequired, bool canBeAutoFixed, unsigned settingIndex = 0);
     ~ToFixData();
 
     unsigned long getSettingId() const;
@@ -20,6 +20,9 @@ public:
     bool getIsRequired() const;
     std::string getHelpLink() const;
     bool canBeAutoFixed() const;
+    // Which setting of the profile the row is: a profile may name one setting id twice (a
+    // program that must not run, for two programs), so a row is skipped by this, not by its id.
+    unsigned getSettingIndex() const;
 
 private:
     unsigned long settingId = 0;
@@ -28,6 +31,7 @@ private:
     bool isRequired = false;
     std::string helpLink;
     bool canBeAutoFixedFlag = false;
+    unsigned settingIndex = 0;
 };
 
 }  // namespace nrv

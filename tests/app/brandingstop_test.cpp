@@ -57,6 +57,8 @@ private slots:
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(branding->isFinished());
         delete branding;
+        // The load's next download (the other branding file, the logo) was never started.
+        QVERIFY(!server.awaitConnection(std::chrono::milliseconds(500)));
 
         // Once the worker is being stopped no new load starts.
         Branding late;

@@ -108,8 +108,19 @@ private slots:
         QTest::newRow("dash value") << args({"-password", "-d", "-e"})
                                     << "/usr/bin/vantrel -password <provided> -e ";
         QTest::newRow("missing value") << args({"-enrollmentGuid"}) << "/usr/bin/vantrel -enrollmentGuid ";
+        // What the program cannot place may be a secret given in a wrong form.
         QTest::newRow("after the end of options") << args({"--", "-password", "pw"})
-                                                  << "/usr/bin/vantrel -- -password pw ";
+                                                  << "/usr/bin/vantrel -- <provided> <provided> ";
+        QTest::newRow("mistyped option") << args({"-pasword", "Typo-Secret-77", "-name", "Staff", "-d"})
+                                         << "/usr/bin/vantrel -pasword <provided> -name Staff -d ";
+        QTest::newRow("mistyped option, equals form, switch with a value")
+            << args({"-pasword=Typo-Secret-77", "-d=x", "-e"}) << "/usr/bin/vantrel -pasword=<provided> -d=<provided> -e ";
+        QTest::newRow("stray argument") << args({"Stray-Secret", "-name", "Staff"})
+                                        << "/usr/bin/vantrel <provided> -name Staff ";
+        QTest::newRow("unknown option before a known one") << args({"-bogus", "-name", "Staff"})
+                                                           << "/usr/bin/vantrel -bogus -name Staff ";
+        QTest::newRow("URL pieces") << args({"-url", "nrvs://ed:pw@h/c.xml?dpsk=D1&x=y"})
+                                    << "/usr/bin/vantrel -url nrvs://<provided>:<provided>@h/c.xml?dpsk=<provided>&x=y ";
     }
 
     void maskedLine()
@@ -119,40 +130,52 @@ private slots:
         QCOMPARE(CommandLineParameters::maskedCommandLine(arguments), shown);
     }
 
-    // Everything secret the command line carries, wherever it stands in it.
-    void secrets_data()
+    // Everything sensitive the command line carries, by place: "s" a secret, "l" a login, "u" a
+    // value the program cannot place.
+    void sensitiveSpans_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QStringList>("secrets");
+        QTest::addColumn<QStringList>("pieces");
         QTest::newRow("option values") << args({"-username", "bob", "--password=pw", "-name", "Staff", "-dpsk", "AB"})
-                                       << QStringList{"bob", "pw", "AB"};
-        QTest::newRow("hand-off query")
-            << args({"-url", "nrvs://h/network_config.xml?enrollmentGuid=G1&authorizationToken=T%2B1&dpsk=D1&x=y"})
-            << QStringList{"G1", "T%2B1", "D1"};
+                                       << QStringList{"l bob", "s pw", "s AB"};
+        QTest::newRow("a one-letter login is no search pattern") << args({"-username", "e", "-password", "secret-pw"})
+                                                                 << QStringList{"l e", "s secret-pw"};
+        QTest::newRow("a GUID in the user name's place") << args({"-username", "Enrollment-x1", "-password", "T"})
+                                                         << QStringList{"s Enrollment-x1", "s T"};
+        QTest::newRow("hand-off query, a value the prefix of a later one")
+            << args({"-url", "nrvs://h/network_config.xml?enrollmentGuid=G1&authorizationToken=abc&dpsk=abc-and-more&x=y"})
+            << QStringList{"s G1", "s abc", "s abc-and-more"};
         QTest::newRow("query keys in either case, equals form")
-            << args({"-url=nrv://h/?ENROLLMENTGUID=G2&AuthorizationToken=T2"}) << QStringList{"G2", "T2"};
-        QTest::newRow("user information of a URL")
-            << args({"-configFile", "https://ann:s3cret@h/c.xml", "-url", "nrvs://solo@h/"})
-            << QStringList{"ann", "s3cret", "solo"};
-        // A value that only looks like an option is still the secret; after "--" nothing is an option.
+            << args({"-url=nrv://h/?ENROLLMENTGUID=G2&AuthorizationToken=T2"}) << QStringList{"s G2", "s T2"};
+        QTest::newRow("user information of a URL, the password holding the user name")
+            << args({"-configFile", "https://user:user2024!x@h/c.xml", "-url", "nrvs://solo@h/"})
+            << QStringList{"l user", "s user2024!x", "l solo"};
+        // A value that only looks like an option is still the secret; after "--" nothing is placed.
         QTest::newRow("dash value, end of options") << args({"-password", "-d", "--", "-password", "pw"})
-                                                    << QStringList{"-d"};
-        QTest::newRow("nothing secret") << args({"-name", "Staff", "-url", "nrvs://h/network_config.xml", "-d"})
-                                        << QStringList{};
+                                                    << QStringList{"s -d", "u -password", "u pw"};
+        QTest::newRow("mistyped option") << args({"-pasword", "Typo-Secret-77", "-e", "-x=1", "stray"})
+                                         << QStringList{"u Typo-Secret-77", "u 1", "u stray"};
+        QTest::newRow("nothing sensitive") << args({"-name", "Staff", "-url", "nrvs://h/network_config.xml", "-d"})
+                                           << QStringList{};
     }
 
-    void secrets()
+    void sensitiveSpans()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(QStringList, secrets);
+        QFETCH(QStringList, pieces);
+        std::vector<std::string> bytes;
+        for (const QString& arg : arguments) {
+            bytes.push_back(arg.toStdString());
+        }
         QStringList found;
-        for (const CommandLineParameters::Secret& secret : CommandLineParameters::secrets(arguments)) {
-            QVERIFY(arguments.at(secret.index).contains(secret.value));
-            found.append(secret.value);
+        for (const CommandLineParameters::Span& span : CommandLineParameters::sensitiveSpans(bytes)) {
+            const char* kinds = "slu";
+            found.append(QString(QLatin1Char(kinds[static_cast<int>(span.kind)])) + QLatin1Char(' ') +
+                         QString::fromStdString(bytes[span.index].substr(span.offset, span.length)));
         }
         found.sort();
-        secrets.sort();
-        QCOMPARE(found, secrets);
+        pieces.sort();
+        QCOMPARE(found, pieces);
     }
 
     // The program's own options and their values, and what is left for Qt.
@@ -316,11 +339,51 @@ private slots:
         }
         QVERIFY(cmdline.contains(QLatin1String("-name Staff wired -password xxxxxxxxx -url nrvs://")));
 
-        // Masked before anything is logged: as given, percent-decoded, and the DPSK's own key.
+        // Masked before anything is logged: as given, percent-decoded, and the DPSK's own key; the
+        // URL's user name as a login.
         const std::string masked = nrv::Logger::getInstance()->maskSensitive(
             "argv-pass url.user.x url-pass-x Enrollment-argv TOKEN-argv%2B%2F TOKEN-argv+/ dpsk-argv dpsk-plain-argv");
-        QCOMPARE(QString::fromStdString(masked), QStringLiteral("<provided> <provided> <provided> <provided> "
+        QCOMPARE(QString::fromStdString(masked), QStringLiteral("<provided> [NetworkIdentity] <provided> <provided> "
                                                                 "<provided> <provided> <provided> <provided>"));
+    }
+
+    // argv once the program has read it: every sensitive byte overwritten where it stands, found
+    // in the arguments as given (nothing decoded, nothing searched); the rest as given.
+    void argvIsOverwrittenByPlace_data()
+    {
+        QTest::addColumn<QByteArrayList>("given");
+        QTest::addColumn<QByteArray>("want");
+        QTest::newRow("URL password holding the user name")
+            << QByteArrayList{"-url", "https://user:user2024!x@h/c.xml"} << QByteArray("-url https://xxxx:xxxxxxxxxx@h/c.xml");
+        QTest::newRow("one-letter login") << QByteArrayList{"-username", "e", "-password", "secret-pw"}
+                                          << QByteArray("-username x -password xxxxxxxxx");
+        QTest::newRow("query value the prefix of a later one")
+            << QByteArrayList{"-url", "nrvs://h/c.xml?authorizationToken=abc&dpsk=abc-and-more"}
+            << QByteArray("-url nrvs://h/c.xml?authorizationToken=xxx&dpsk=xxxxxxxxxxxx");
+        QTest::newRow("bytes that are not UTF-8") << QByteArrayList{"-password", "Pw-\xe9t\xe9", "-name", "St\xe9"}
+                                                  << QByteArray("-password xxxxxx -name St\xe9");
+        QTest::newRow("mistyped option") << QByteArrayList{"-pasword", "Typo-Secret-77", "-name", "Staff"}
+                                         << QByteArray("-pasword xxxxxxxxxxxxxx -name Staff");
+        QTest::newRow("after the end of options") << QByteArrayList{"-d", "--", "-password", "pw"}
+                                                  << QByteArray("-d -- xxxxxxxxx xx");
+    }
+
+    void argvIsOverwrittenByPlace()
+    {
+        QFETCH(QByteArrayList, given);
+        QFETCH(QByteArray, want);
+        given.prepend("/usr/bin/vantrel");
+        std::vector<char*> argv;
+        for (QByteArray& arg : given) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        ProgramArguments arguments(static_cast<int>(given.size()), argv.data());
+        QByteArray shown;
+        for (std::size_t i = 1; i + 1 < argv.size(); ++i) {
+            shown += QByteArray(argv[i]) + (i + 2 < argv.size() ? " " : "");
+        }
+        QCOMPARE(shown, want);
     }
 
     void noSecretInTheLog()

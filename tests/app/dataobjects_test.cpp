@@ -141,6 +141,7 @@ private slots:
         row.settingId = 80020;
         row.incorrectText = QStringLiteral("The clock is wrong.");
         row.canBeAutoFixed = true;
+        row.settingIndex = 4;
         QObject owner;
         UiToFix original(row, &owner);
         UiToFix copy(original);
@@ -148,6 +149,7 @@ private slots:
         QCOMPARE(copy.getSettingId(), 80020);
         QCOMPARE(copy.getIncorrectText(), QStringLiteral("The clock is wrong."));
         QCOMPARE(copy.getCanBeAutoFixed(), true);
+        QCOMPARE(copy.property("SettingIndex").toInt(), 4);
     }
 };
 

@@ -50,7 +50,7 @@ private slots:
               {"PostActivityDisplayText", ""}, {"HelpLink", ""}, {"CanBeInstalled", false},
               {"IsRequired", false}, {"SettingSpecificData", ""}}},
             {"UserInterventionActivity", {{"ActivityResponse", -1}, {"AdditionalValue", ""}, {"ShortAppName", ""}}},
-            {"ToFixData", {{"SettingId", 0}, {"CanBeAutoFixed", false}, {"IsRequired", false}, {"IncorrectText", ""}}},
+            {"ToFixData", {{"SettingId", 0}, {"SettingIndex", 0}, {"CanBeAutoFixed", false}, {"IsRequired", false}, {"IncorrectText", ""}}},
             {"GeneralConfigurationChanges", {}},
             {"ConfigurationChangeItem", {{"settingId", -1}, {"additionalValue", ""}, {"enable", true}}},
             {"Branding", {{"backgroundColor", ""}, {"foregroundColor", ""}, {"imagePath", ""}}},

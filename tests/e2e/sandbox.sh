@@ -2,8 +2,9 @@
 # shellcheck shell=bash disable=SC2034  # build, out, home, log, launch and status are the caller's
 #
 # The program runs with a private home and runtime directory, in a private mount namespace in
-# which an Ubuntu os-release (and a CA bundle, when OUT/ca-certificates.crt exists) stands in and
-# OUT/tmp stands for /tmp (where its log goes); it reaches no system or session bus.
+# which an Ubuntu os-release (and a CA bundle, when OUT/ca-certificates.crt exists, and a resolver
+# configuration, when OUT/resolv.conf exists) stands in and OUT/tmp stands for /tmp (where its log
+# goes); it reaches no system or session bus.
 
 sandbox_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -48,6 +49,7 @@ sandbox_launch() {
     inside="mount --bind '$out/os-release' /etc/os-release"
     [ ! -e "$out/ca-certificates.crt" ] \
         || inside+=" && mount --bind '$out/ca-certificates.crt' /etc/ssl/certs/ca-certificates.crt"
+    [ ! -e "$out/resolv.conf" ] || inside+=" && mount --bind '$out/resolv.conf' /etc/resolv.conf"
     inside+=" && echo \$\$ >'$out/pid' && mount --bind '$out/tmp' /tmp && exec \"\$@\""
     launch=(unshare -m --propagation private -- sh -c "$inside" sh "$@")
 }

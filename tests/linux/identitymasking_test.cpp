@@ -50,7 +50,7 @@ TEST_F(IdentityMaskingTest, NamesAreMaskedAsWholeNamesAndSecretsEverywhere)
         {"org.freedesktop.NetworkManager", "org.freedesktop.NetworkManager"},
         {"wired and wireless", "wired and wireless"},
         {"Family : Linux, kernel linux-6.1, client lib", "Family : Linux, kernel linux-6.1, client lib"},
-        {"malice, alice.smith, alice_b, alice-b, alice2, edward", "malice, alice.smith, alice_b, alice-b, alice2, edward"},
+        {"malice, alice_b, alice-b, alice2, edward", "malice, alice_b, alice-b, alice2, edward"},
         {"x" + me + "y", "x" + me + "y"},
         // The names themselves go, in plain and URL-encoded text.
         {"/home/ed/.certificates", "/home/" + user + "/.certificates"},
@@ -59,6 +59,8 @@ TEST_F(IdentityMaskingTest, NamesAreMaskedAsWholeNamesAndSecretsEverywhere)
         {"(alice) 'ed' ed", "(" + user + ") '" + user + "' " + user},
         {"path=%2Fhome%2Falice%2Fx", "path=%2Fhome%2F" + user + "%2Fx"},
         {"host li answered", "host [ComputerName] answered"},
+        // A dot parts a host name's labels and ends a sentence.
+        {"li.example.org, alice.smith and Ed.", "[ComputerName].example.org, " + user + ".smith and " + user + "."},
         {"logged on as " + me, "logged on as [LoggedOnUser]"},
         // A secret is masked inside words too.
         {"xHunter2y and pw%3DHunter2%26", "x[Removed]y and pw%3D[Removed]%26"},

@@ -245,6 +245,25 @@ TEST_F(CommandTest, StoppingByNameSignalsOnlyTheCallersOwnProcesses) {
     EXPECT_EQ(theirs.endedBy(), 0);
 }
 
+// Once the program is stopping nothing new is started and nothing is signalled: a shell would
+// otherwise run a whole quick command through before it could be asked to end.
+TEST_F(CommandTest, NothingStartsOrIsSignalledOnceAStopIsRaised) {
+    NamedSleeper program(dir, "nrvstopfirst");
+    const std::string script = dir + "/starter.sh";
+    std::ofstream(script) << "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n";
+    ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+    nrv::StopRequest::raise();
+    OsExecuteCommand command(nullptr);
+    EXPECT_FALSE(command.executeWithShell("touch '" + dir + "/started'"));
+    EXPECT_EQ(command.executeBinary(script, false), "");
+    EXPECT_FALSE(command.executeBinaryNoWait(script, false));
+    EXPECT_FALSE(command.killProcessByName("nrvstopfirst", false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    nrv::StopRequest::clear();
+    EXPECT_FALSE(pathExists(dir + "/started"));
+    EXPECT_EQ(program.endedBy(), 0);
+}
+
 TEST_F(CommandTest, ProcessNamesWithParenthesesNeitherHideNorBlindTheLookup) {
     std::string own = readFile("/proc/self/comm");
     ASSERT_FALSE(own.empty());

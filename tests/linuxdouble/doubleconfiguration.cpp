@@ -53,10 +53,14 @@ DoubleConfiguration::~DoubleConfiguration() = default;
 
 int DoubleConfiguration::commit() {
     ++machine().commitCalls;
+    if (machine().duringCommit) machine().duringCommit();
     return machine().commitResult;
 }
 
-int DoubleConfiguration::executeOsSpecificPreConfigurationSteps() { return machine().preConfigurationResult; }
+int DoubleConfiguration::executeOsSpecificPreConfigurationSteps() {
+    if (machine().duringPreConfiguration) machine().duringPreConfiguration();
+    return machine().preConfigurationResult;
+}
 
 void DoubleConfiguration::keepCommittedConfiguration() { ++machine().keepCommittedCalls; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,10 @@ struct Machine {
     // connection profile and the platform's pre-configuration steps answer.
     int commitResult = 0;
     int preConfigurationResult = 0;
+    // Run inside the commit and inside the pre-configuration steps, before they answer: what
+    // happens meanwhile (a close) while NetworkManager is slow.
+    std::function<void()> duringCommit;
+    std::function<void()> duringPreConfiguration;
     // Settings whose handler the configuration object makes from a script (any id not known to
     // the common dispatcher): each check and each fix takes the next answer, and the last answer
     // repeats once the list is down to one.

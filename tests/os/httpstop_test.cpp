@@ -56,11 +56,13 @@ TEST_F(HttpStopTest, AStopDuringTheTransferEndsIt) {
     EXPECT_LT(elapsed, 3000);
 }
 
-TEST_F(HttpStopTest, ARequestAfterTheStopEndsAtOnce) {
+TEST_F(HttpStopTest, ARequestAfterTheStopIsNeverStarted) {
     nrv::StopRequest::raise();
     bool succeeded = true;
     EXPECT_LT(get(succeeded), 2000);
     EXPECT_FALSE(succeeded);
+    // Not even the connection is made: a closed program contacts no server.
+    EXPECT_FALSE(server.awaitConnection(std::chrono::milliseconds(300)));
 }
 
 }  // namespace

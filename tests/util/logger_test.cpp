@@ -408,6 +408,65 @@ TEST_F(LoggerTest, NamesAreMaskedAsWholeNamesOnly)
     }
 }
 
+// Where a name ends: a dot ends a sentence and parts a host name's labels; any case is the name;
+// a one-letter name is a word of the language except as a name field's value or in a path.
+TEST_F(LoggerTest, NameEdgesCaseAndOneLetterNames)
+{
+    logger->close();  // forgets the words of earlier tests
+    open();
+    logger->banishName("ed", "[User]");
+    logger->banishName("li", "[Host]");
+    logger->banishName("a", "[A]");
+
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"The current user is ed.", "The current user is [User]."},
+        {"Ed said: ED... eD", "[User] said: [User]... [User]"},
+        {"li.example.org answered li.", "[Host].example.org answered [Host]."},
+        {"ed.smith and j.ed", "[User].smith and j.[User]"},
+        {"failed, wired, library, client, Staff wired (PEAP)", "failed, wired, library, client, Staff wired (PEAP)"},
+        // One letter: running text keeps it, a path or a user or computer field does not.
+        {"a cat ate a banana; A is a letter, n/a", "a cat ate a banana; A is a letter, n/a"},
+        {"Path to user desktop : /home/a/Desktop/", "Path to user desktop : /home/[A]/Desktop/"},
+        {"HOME=/home/a", "HOME=/home/[A]"},
+        {"User : a", "User : [A]"},
+        {"Computer Name:  A  ", "Computer Name:  [A]  "},
+        {"Grade : a", "Grade : a"},
+        {"User : a b", "User : a b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        logger->logInfo(c.in);
+        EXPECT_EQ(fileLines().back(), c.want);
+    }
+    // A field in text of several lines.
+    EXPECT_EQ(logger->maskSensitive("Version : 1\nUser : a\nLevel : a\n"), "Version : 1\nUser : [A]\nLevel : a\n");
+}
+
+// A marker already in the text is never searched: masking what was masked changes nothing, and
+// neither a secret nor a name breaks a marker open.
+TEST_F(LoggerTest, MarkersInTheTextAreNeverMaskedAgain)
+{
+    logger->close();  // forgets the words of earlier tests
+    open();
+    logger->banish("Hunter2", "[Removed]");
+    logger->banish("ove", "[Ove]");
+    logger->banishName("Removed", "[User]");
+    logger->banishName("NetworkIdentity", "[User]");
+    logger->banishLogin("ed");
+
+    const std::string once = logger->maskSensitive("Hunter2 moved, ed loves Removed things, ed.");
+    EXPECT_EQ(once, "[Removed] m[Ove]d, [NetworkIdentity] l[Ove]s [User] things, [NetworkIdentity].");
+    EXPECT_EQ(logger->maskSensitive(once), once);
+    EXPECT_EQ(logger->maskSensitive("[Removed] [Ove] [NetworkIdentity] [User]"),
+              "[Removed] [Ove] [NetworkIdentity] [User]");
+    // The organisation's own text keeps names and loses secrets.
+    EXPECT_EQ(logger->maskSecrets("<os>ed</os> Hunter2"), "<os>ed</os> [Removed]");
+}
+
 TEST_F(LoggerTest, UrlsLoseTheirUserNameAndPassword)
 {
     open();

@@ -152,10 +152,11 @@ TEST(StringToolsTest, WholeNames) {
         {"ed", 0, true}, {"/home/ed/", 6, true}, {"ed@host", 0, true}, {"user ed", 5, true}, {"(ed)", 1, true},
         {"'ed',", 1, true}, {"ed%40host", 0, true}, {"%2Fhome%2Fed%2F", 10, true}, {"%2fed", 3, true},
         {"x%ed", 2, true}, {"100%ed", 4, true},
-        {"failed", 4, false}, {"edward", 0, false}, {"ed.smith", 0, false}, {"j.ed", 2, false},
+        {"ed.", 0, true}, {"ed. next", 0, true}, {"ed.smith", 0, true}, {"j.ed", 2, true}, {"ed...", 0, true},
+        {"failed", 4, false}, {"edward", 0, false},
         {"ed_b", 0, false}, {"b-ed", 2, false}, {"ed2", 0, false}, {"2ed", 1, false},
         {bytes({0xC3, 0xA9}) + "ed", 2, false},  // after an é
-        {"ed%2Esmith", 0, false}, {"j%2Eed", 4, false}, {"%5Fed", 3, false},
+        {"ed%2Esmith", 0, true}, {"j%2Eed", 4, true}, {"%5Fed", 3, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

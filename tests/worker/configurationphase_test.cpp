@@ -155,7 +155,7 @@ TEST_F(ConfigurationPhaseTest, AnOptionalSettingMayBeSkippedAndARequiredOneNever
     load(itemXml("Staff", walkProfile(walkSetting(A, "a") + walkSetting(B, "b", " is_required=\"false\"")),
                   kConfigureOnly));
 
-    EXPECT_FALSE(worker->skipOptionalSetting(B));  // not in phase 500 yet
+    EXPECT_FALSE(worker->skipOptionalSetting(1));  // not in phase 500 yet
     EXPECT_TRUE(worker->getSettingsToBeFixed().empty());
     EXPECT_EQ(runFrom(500), nrv::STATUS_CONFIGURATION_NEED_MANUAL_FIX);
     std::vector<nrv::ToFixData> rows = worker->getSettingsToBeFixed();
@@ -164,11 +164,15 @@ TEST_F(ConfigurationPhaseTest, AnOptionalSettingMayBeSkippedAndARequiredOneNever
     EXPECT_TRUE(rows[0].getIsRequired());
     EXPECT_EQ(rows[1].getSettingId(), B);
     EXPECT_FALSE(rows[1].getIsRequired());
-    EXPECT_FALSE(worker->skipOptionalSetting(A));
+    // A row is skipped by its place among the profile's settings.
+    EXPECT_EQ(rows[0].getSettingIndex(), 0u);
+    EXPECT_EQ(rows[1].getSettingIndex(), 1u);
+    EXPECT_FALSE(worker->skipOptionalSetting(0));
     EXPECT_TRUE(callbacks.logged("Cannot skip setting ID 99001!  It is a REQUIRED setting!"));
-    EXPECT_TRUE(worker->skipOptionalSetting(B));
+    EXPECT_TRUE(worker->skipOptionalSetting(1));
     ASSERT_EQ(worker->getSettingsToBeFixed().size(), 1u);
-    EXPECT_FALSE(worker->skipOptionalSetting(B));
+    EXPECT_EQ(worker->getSettingsToBeFixed()[0].getSettingIndex(), 0u);
+    EXPECT_FALSE(worker->skipOptionalSetting(1));
     EXPECT_TRUE(callbacks.logged("Setting ID 99002 was *NOT* found in the list of settings to fix!"));
     // A is still there and still broken.
     EXPECT_EQ(worker->execute(), nrv::STATUS_CONFIGURATION_NEED_MANUAL_FIX);
@@ -192,6 +196,54 @@ TEST_F(ConfigurationPhaseTest, AnOptionalSettingTheUserSkipsInAnInterventionIsPa
     EXPECT_EQ(worker->execute(), nrv::STATUS_SUCCESS_WITHOUT_MIGRATE);
     EXPECT_EQ(machine().scriptedSettings[B].checkCalls, 1);
     EXPECT_TRUE(callbacks.logged("Setting ID 99001 was skipped."));
+}
+
+// Two settings of one id (two programs that must not run): each row and each skip is the setting
+// itself, never the first of that id.
+std::string twoOfOneId()
+{
+    std::string first = walkSetting(A, "first");
+    std::string second = walkSetting(A, "second", " is_required=\"false\"");
+    first.replace(first.find("Setting 99001"), 13, "First");
+    second.replace(second.find("Setting 99001"), 13, "Second");
+    return walkProfile(first + second);
+}
+
+TEST_F(ConfigurationPhaseTest, TwoSettingsOfOneIdAreListedAndSkippedEachByItsOwnRow)
+{
+    script(A, {NEEDS_FIX}, CANNOT);
+    load(itemXml("Staff", twoOfOneId(), kConfigureOnly));
+
+    EXPECT_EQ(runFrom(500), nrv::STATUS_CONFIGURATION_NEED_MANUAL_FIX);
+    std::vector<nrv::ToFixData> rows = worker->getSettingsToBeFixed();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].getIncorrectText(), "First");
+    EXPECT_EQ(rows[1].getIncorrectText(), "Second");
+    EXPECT_NE(rows[0].getSettingIndex(), rows[1].getSettingIndex());
+
+    EXPECT_FALSE(worker->skipOptionalSetting(rows[0].getSettingIndex()));  // required
+    EXPECT_TRUE(worker->skipOptionalSetting(rows[1].getSettingIndex()));
+    rows = worker->getSettingsToBeFixed();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].getIncorrectText(), "First");
+    EXPECT_FALSE(worker->skipOptionalSetting(99));  // names no setting of the profile
+}
+
+TEST_F(ConfigurationPhaseTest, ASkipInAnInterventionSkipsTheAskingSettingNotTheFirstOfItsId)
+{
+    // The first fails for the user to fix, the second asks the user, who skips it.
+    script(A, {NEEDS_FIX, NEEDS_FIX, nrv::SETTING_RESULT_SKIP}, nrv::SETTING_RESULT_CAN_AUTO_FIX, {NOT_FIXED, ASK_USER});
+    load(itemXml("Staff", twoOfOneId(), kConfigureOnly));
+
+    EXPECT_EQ(runFrom(500), nrv::STATUS_CONFIGURATION_REQUIRES_USER_INTERVENTION);
+    nrv::UserInterventionActivity answer;
+    answer.setActivityResponse(nrv::USER_ACTIVITY_SKIP);
+    EXPECT_TRUE(worker->executeUserInterventionActivity(&answer));
+    EXPECT_EQ(worker->execute(), nrv::STATUS_CONFIGURATION_NEED_MANUAL_FIX);
+    const std::vector<nrv::ToFixData> rows = worker->getSettingsToBeFixed();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].getIncorrectText(), "First");
+    EXPECT_EQ(machine().scriptedSettings[A].checkCalls, 3);
 }
 
 TEST_F(ConfigurationPhaseTest, InvalidOptionsAndSettingErrorsEndTheStepWithTheirCodes)

@@ -76,16 +76,16 @@ TEST_F(ConnectPhaseTest, ARefusalNoRetryCanChangeEndsWith13AfterOneAttempt)
     EXPECT_EQ(machine().keepCommittedCalls, 0);
 }
 
-// A stop ends the attempts as a failure, never as a connection: before an attempt, and while
-// the address of a connected one is awaited.
+// A stop ends the attempts as a failure, never as a connection: raised before the step, the
+// phase does not run at all; raised while the address of a connected one is awaited, the attempt
+// fails.
 TEST_F(ConnectPhaseTest, AStopEndsTheAttemptsAsAFailure)
 {
     load(itemXml("Staff", walkProfile("")));
     nrv::StopRequest::raise();
     int result = runFrom(600);
-    EXPECT_EQ(result, nrv::ERROR_CONNECTION_ATTEMPTS_FAILED);
+    EXPECT_EQ(result, nrv::ERROR_STOPPED);
     EXPECT_EQ(machine().connectCalls, 0);
-    EXPECT_TRUE(callbacks.logged("Connecting was stopped."));
 
     nrv::StopRequest::clear();
     {

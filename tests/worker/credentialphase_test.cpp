@@ -112,11 +112,12 @@ TEST_F(CredentialPhaseTest, CredentialsAreRefusedOrStoredWhole)
     EXPECT_EQ(session.getPassword(), "s3cret&=$x");
     EXPECT_FALSE(session.getSubmitOnWindows());
 
-    // From now on neither value reaches the log, in plain or URL-encoded form.
+    // From now on neither value reaches the log, in plain or URL-encoded form; the login, an
+    // identity, under its own marker.
     nrv::Logger::getInstance()->logInfo("user jdoe@corp.test password s3cret&=$x encoded " +
                                         nrv::UrlEncoding::encode("s3cret&=$x"));
     const std::string log = nrvtest::readFile(logPath);
-    EXPECT_NE(log.find("user [Removed] password [Removed] encoded [Removed]"), std::string::npos);
+    EXPECT_NE(log.find("user [NetworkIdentity] password [Removed] encoded [Removed]"), std::string::npos);
     EXPECT_EQ(log.find("s3cret"), std::string::npos);
 }
 

@@ -35,6 +35,7 @@ Item {
     readonly property int error_config_not_created_by_us: 28
     readonly property int error_could_not_enable_work_profile: 29
     readonly property int error_network_service_unreachable: 30
+    readonly property int error_stopped: 31
 
     // Errors passed up by the setting handlers.
     readonly property int setting_error_getting_user_cert_server_timeout: 4160

@@ -144,7 +144,7 @@ Item {
         }
 
         function test_fixScreenOnTopIsNotPushedAgain() {
-            start({ toFix: [{ SettingId: 80020, IncorrectText: "Clock is wrong", IsRequired: true, HelpLink: "", CanBeAutoFixed: true }] });
+            start({ toFix: [{ SettingId: 80020, SettingIndex: 0, IncorrectText: "Clock is wrong", IsRequired: true, HelpLink: "", CanBeAutoFixed: true }] });
             status(501);
             settle();
             compare(top().objectName, "FixSettings");

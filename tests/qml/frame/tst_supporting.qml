@@ -28,6 +28,7 @@ Item {
                 { tag: "internal state", name: "error_invalid_internal_state", value: 2 },
                 { tag: "work profile", name: "error_could_not_enable_work_profile", value: 29 },
                 { tag: "network service", name: "error_network_service_unreachable", value: 30 },
+                { tag: "stopped", name: "error_stopped", value: 31 },
                 { tag: "ui startup", name: "error_ui_os_specific_startup_failed", value: 95 },
                 { tag: "parsed", name: "status_parsing_configuration_success", value: 103 },
                 { tag: "tampered", name: "status_configuration_tampered_with", value: 105 },

@@ -12,8 +12,11 @@ Item {
         readonly property string busyTitle: "Please wait. Attempting to fix..."
         readonly property string readyTitle: "You may skip with 'x' and get more information with '?' whenever displayed.\nThe following settings need to be addressed:"
 
-        function row(id, required, autoFix, link) {
-            return { SettingId: id, IncorrectText: "Setting " + id + " is wrong.", IsRequired: required, HelpLink: link || "", CanBeAutoFixed: autoFix };
+        // The setting index is the row's place in the profile, told apart from its id and from its
+        // place on the screen.
+        function row(id, required, autoFix, link, index) {
+            return { SettingId: id, SettingIndex: index === undefined ? 7 : index, IncorrectText: "Setting " + id + " is wrong.",
+                     IsRequired: required, HelpLink: link || "", CanBeAutoFixed: autoFix };
         }
         function fixScreen(rows) {
             start({ toFix: rows });
@@ -116,14 +119,23 @@ Item {
         }
 
         function test_skippingTheLastOptionalRowGoesOn() {
-            var screen = fixScreen([row(80028, false, true), row(40038, false, true)]);
+            var screen = fixScreen([row(80028, false, true, "", 4), row(40038, false, true, "", 9)]);
             screen.settingSkipButtonClicked(0);
-            verify(LibNrvWorkerApi.called("skipOptionalSetting(80028)"));
+            verify(LibNrvWorkerApi.called("skipOptionalSetting(4)"));
             compare(screen.settingsModel.count, 1);
             verify(!LibNrvWorkerApi.called("execute"));
             screen.settingSkipButtonClicked(0);
             compare(screen.settingsModel.count, 0);
             verify(LibNrvWorkerApi.called("execute"));
+        }
+
+        // Two programs that must not run are two rows of one id: the skip names the clicked row's own setting.
+        function test_skipAddressesTheRowNotItsId() {
+            var screen = fixScreen([row(80004, false, false, "", 3), row(80004, false, false, "", 5)]);
+            screen.settingSkipButtonClicked(1);
+            compare(LibNrvWorkerApi.callsStartingWith("skipOptionalSetting"), ["skipOptionalSetting(5)"]);
+            compare(screen.settingsModel.count, 1);
+            compare(screen.settingsModel.get(0).rowSettingIndex, 3);
         }
 
         function test_refusedSkipKeepsTheRowAndExplains() {

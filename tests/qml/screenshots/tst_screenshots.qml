@@ -50,9 +50,9 @@ Item {
             LibNrvWorkerApi.credentialForm = { Instructions: "Sign in with your university account.", HelpLinkUrl: "https://help.example/reset" };
             LibNrvWorkerApi.userMessage = "<b>Welcome.</b><br/>This network is for staff and students. By continuing you accept the acceptable-use policy.";
             LibNrvWorkerApi.toFix = [
-                { SettingId: 80020, IncorrectText: "The system clock is more than five minutes off.", IsRequired: true, HelpLink: "", CanBeAutoFixed: true },
-                { SettingId: 80028, IncorrectText: "The desktop proxy is set; it will be removed.", IsRequired: false, HelpLink: "https://help.example/proxy", CanBeAutoFixed: true },
-                { SettingId: 40038, IncorrectText: "NetworkManager is not managing your network devices.", IsRequired: false, HelpLink: "Ask the help desk to enable it.", CanBeAutoFixed: false }
+                { SettingId: 80020, SettingIndex: 0, IncorrectText: "The system clock is more than five minutes off.", IsRequired: true, HelpLink: "", CanBeAutoFixed: true },
+                { SettingId: 80028, SettingIndex: 1, IncorrectText: "The desktop proxy is set; it will be removed.", IsRequired: false, HelpLink: "https://help.example/proxy", CanBeAutoFixed: true },
+                { SettingId: 40038, SettingIndex: 2, IncorrectText: "NetworkManager is not managing your network devices.", IsRequired: false, HelpLink: "Ask the help desk to enable it.", CanBeAutoFixed: false }
             ];
             LibNrvWorkerApi.userIntervention = { SettingId: 80025, ActivityRequiredDisplayText: "The network requires the VPN client to be installed before you connect.", IsRequired: false, HelpLink: "https://help.example/vpn" };
             LibNrvWorkerApi.helpDesk = { name: "IT Service Desk", phone: "+44 20 7946 0000", email: "help@example.ac.uk", im: "@servicedesk", url: "https://help.example", message: "We are open 8:00 to 18:00 on weekdays." };

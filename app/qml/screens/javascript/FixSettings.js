@@ -29,8 +29,9 @@ function slotToFixRefreshed() {
     var anyAutoFix = false;
     for (var i = 0; i < list.length; ++i) {
         var entry = list[i];
-        settingsModel_Id.append({ "rowSettingId": entry.SettingId, "rowToFixText": entry.IncorrectText,
-                                  "rowIsRequired": entry.IsRequired, "rowHelpLink": entry.HelpLink });
+        settingsModel_Id.append({ "rowSettingId": entry.SettingId, "rowSettingIndex": entry.SettingIndex,
+                                  "rowToFixText": entry.IncorrectText, "rowIsRequired": entry.IsRequired,
+                                  "rowHelpLink": entry.HelpLink });
         if (entry.CanBeAutoFixed)
             anyAutoFix = true;
     }
@@ -96,13 +97,15 @@ function settingSkipButtonClicked(index) {
         return;
     }
     settingsList_Id.currentIndex = index;
-    var id = index >= 0 && index < settingsModel_Id.count ? settingsModel_Id.get(index).rowSettingId : undefined;
-    if (Utils.isEmpty(id)) {
+    var row = index >= 0 && index < settingsModel_Id.count ? settingsModel_Id.get(index) : undefined;
+    var id = row ? row.rowSettingId : undefined;
+    if (Utils.isEmpty(id) || Utils.isEmpty(row.rowSettingIndex)) {
         Logger.logError("settingSkipButtonClicked() was called with an empty parameter!?");
         return;
     }
     Logger.logDebug("Attempting to skip setting ID : " + id);
-    if (!LibNrvWorkerApi.skipOptionalSetting(id)) {
+    // The row's own setting: a profile may hold two settings of one id.
+    if (!LibNrvWorkerApi.skipOptionalSetting(row.rowSettingIndex)) {
         var view = fixSettings_Id.activityStack;
         if (view)
             view.showSimpleTextScreenWithButtons(qsTr("Due to an internal error, this setting cannot be skipped even though the skip button is being shown."),
