@@ -18,8 +18,13 @@ Logger* log() { return Logger::getInstance(); }
 constexpr const char* kPasswordMarker = "[NetworkPassword]";
 constexpr const char* kPrivateKeyPasswordMarker = "[PrivateKeyPassword]";
 
-// NetworkManager's form of a path blob: "file://" + path + one NUL byte.
-std::string fileReference(const std::string& path) { return std::string("file://") + path + std::string(1, '\0'); }
+// NetworkManager's form of a path blob: "file://" + path + one NUL byte. A reference read back
+// from a stored profile already holds its "file://" (a profile is read and written again to turn
+// its autoconnect on): a second one would point NetworkManager at no file.
+std::string fileReference(const std::string& path) {
+    const std::string scheme = "file://";
+    return (StringTools::startsWith(path, scheme) ? std::string() : scheme) + path + std::string(1, '\0');
+}
 
 }  // namespace
 

@@ -32,7 +32,21 @@ run_step() { # <command or function...>   its status; the script ends when it wa
     return $rc
 }
 
+# The state directories of the test beds under a root, one name a line, sorted.
+beds_in() {
+    (shopt -s nullglob; for dir in "$1"/nmtb-*/; do dir=${dir%/}; echo "${dir##*/}"; done) | sort
+}
+
 # Test beds whose owner was killed outright (a crashed run) are removed; beds in use are left.
+# What went is told in one line, not bed by bed: it is a leftover's tidying, not damage.
 clean_stale_beds() {
-    [ "$(id -u)" -ne 0 ] || "$(dirname "${BASH_SOURCE[0]}")/../testbed/nm-down" --stale || true
+    [ "$(id -u)" -eq 0 ] || return 0
+    local root=${NMTB_STATE_ROOT:-/tmp} before after gone
+    # Every step here succeeds when it finds nothing: these scripts run under "set -e -o pipefail",
+    # and a machine without beds is the usual case.
+    before=$(beds_in "$root")
+    NMTB_QUIET=1 "$(dirname "${BASH_SOURCE[0]}")/../testbed/nm-down" --stale >/dev/null || true
+    after=$(beds_in "$root")
+    gone=$(comm -23 <(printf '%s\n' "$before") <(printf '%s\n' "$after") | sed -n 's/^nmtb-//p' | paste -sd ' ')
+    [ -z "$gone" ] || echo "Removed test beds that killed runs had left behind (their owner is gone): $gone."
 }

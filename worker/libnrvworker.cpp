@@ -555,11 +555,13 @@ bool LibNrvWorker::setEnrollmentSystemTokens(std::string guid, std::string token
         return false;
     }
     if (!StringTools::startsWith(guid, kEnrollmentGuidPrefix)) {
-        log_error("The enrollment GUID doesn't appear to be valid!");
+        log_error(std::string("The enrollment GUID doesn't appear to be valid!  It must begin with \"") +
+                  kEnrollmentGuidPrefix + "\" (letter case counts).");
         return false;
     }
     if (!StringTools::startsWith(token, kAuthorizationTokenPrefix)) {
-        log_error("The authorization token doesn't appear to be valid!");
+        log_error(std::string("The authorization token doesn't appear to be valid!  It must begin with \"") +
+                  kAuthorizationTokenPrefix + "\" (letter case counts).");
         return false;
     }
     runtimeData.setEnrollmentId(guid);

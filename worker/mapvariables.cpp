@@ -24,6 +24,45 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isSchemeCharacter(char c)
+{
+    return isLetter(c) || isDigit(c) || c == '+' || c == '-' || c == '.';
+}
+
+// True when the "//" at `at` opens a URL's authority: it follows "scheme:", a scheme being a
+// letter and then letters, digits, "+", "-" or ".". Breaking such a "//" would cut a web address
+// an administrator wrote into a text in two.
+bool followsUrlScheme(const std::string& text, std::size_t at)
+{
+    if (at < 2 || text[at - 1] != ':') {
+        return false;
+    }
+    std::size_t begin = at - 1;
+    while (begin > 0 && isSchemeCharacter(text[begin - 1])) {
+        --begin;
+    }
+    return begin < at - 1 && isLetter(text[begin]);
+}
+
+// Every "//" becomes a line break, left to right without overlap, except one that belongs to a URL.
+std::string breakDoubleSlashes(const std::string& text, const std::string& lineBreak)
+{
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = text.find("//"); at != std::string::npos; at = text.find("//", from)) {
+        result.append(text, from, at - from);
+        result += followsUrlScheme(text, at) ? std::string("//") : lineBreak;
+        from = at + 2;
+    }
+    result.append(text, from, std::string::npos);
+    return result;
+}
+
 }  // namespace
 
 MapVariables::MapVariables(RuntimeData* runtimeData) : runtimeData(runtimeData) {}
@@ -40,7 +79,7 @@ std::string MapVariables::map(std::string text, bool urlEncode)
 
     std::string result = text;
     if (!StringTools::startsWith(result, "http")) {
-        result = StringTools::replaceInString(result, "//", lineBreak, true, false);
+        result = breakDoubleSlashes(result, lineBreak);
     }
     result = StringTools::replaceInString(result, "\\\\", lineBreak, true, false);
 

@@ -477,6 +477,28 @@ TEST(Dot1xGroupTest, WritesInTheGroupsKeyOrder) {
     EXPECT_FALSE(log.contains("key-pw-2"));
 }
 
+// A stored profile is read back and written again (its autoconnect turned on once it has
+// connected): each reference goes back as it was stored, not behind a second "file://".
+TEST(Dot1xGroupTest, AReadBackReferenceIsWrittenAsStored) {
+    const std::string ca("file:///home/u/.certificates/CA_USTORE_Campus.pem\0", 50);
+    const std::string key("file:///home/u/.certificates/PKEY_USTORE_Campus.pem\0", 52);
+    std::unique_ptr<Variant> stored(array({
+        entry("ca-cert", var(bytes(ca))),
+        entry("client-cert", var(str("file:///home/u/.certificates/USERCERT_USTORE_Campus.pem"))),
+        entry("private-key", var(bytes(key))),
+        entry("eap", var(strings({"tls"}))),
+    }));
+    LogCapture log;
+    NetworkManagerConfiguration8021X group(nullptr);
+    ASSERT_TRUE(group.parseData(stored.get())) << log.dump();
+    std::unique_ptr<Variant> written(group.getVariantConfig());
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(bytesOf(valueOf(written.get(), "ca-cert")), ca);
+    EXPECT_EQ(bytesOf(valueOf(written.get(), "client-cert")),
+              std::string("file:///home/u/.certificates/USERCERT_USTORE_Campus.pem\0", 56));
+    EXPECT_EQ(bytesOf(valueOf(written.get(), "private-key")), key);
+}
+
 TEST(Dot1xGroupTest, ReadsReferencesSecretsAndBlobs) {
     LogCapture log;
     NetworkManagerConfiguration8021X group(nullptr);

@@ -433,11 +433,16 @@ TEST_F(LibNrvWorkerTest, EnrolmentTokensMustCarryTheirTags)
         bool accepted;
         const char* line;
     };
+    // The log says what a refused value must look like.
+    const char* const kGuid =
+        "The enrollment GUID doesn't appear to be valid!  It must begin with \"Enrollment-\" (letter case counts).";
+    const char* const kToken =
+        "The authorization token doesn't appear to be valid!  It must begin with \"TOKEN-\" (letter case counts).";
     const Case cases[] = {
         {"Enrollment-1234", "TOKEN-abcd", true, ""},
-        {"TOKEN-abcd", "Enrollment-1234", false, "The enrollment GUID doesn't appear to be valid!"},
-        {"enrollment-1234", "TOKEN-abcd", false, "The enrollment GUID doesn't appear to be valid!"},
-        {"Enrollment-1234", "token-abcd", false, "The authorization token doesn't appear to be valid!"},
+        {"TOKEN-abcd", "Enrollment-1234", false, kGuid},
+        {"enrollment-1234", "TOKEN-abcd", false, kGuid},
+        {"Enrollment-1234", "token-abcd", false, kToken},
         {"", "TOKEN-abcd", false, "Unable to accept ES tokens.  At least one of them was an empty string!"},
         {"Enrollment-1234", " \t", false, "Unable to accept ES tokens.  At least one of them was an empty string!"},
     };

@@ -93,7 +93,12 @@ TEST_F(MapVariablesTest, EveryVariableAndTheLineBreakMarkup)
         {"one//two", "one\ntwo"},
         {"///", "\n/"},
         {"http://host//x", "http://host//x"},
-        {"see http://host", "see http:\nhost"},
+        // A "//" right after a URL's scheme ("scheme:") is part of the URL wherever it stands;
+        // any other "//" in the same text is still a line break.
+        {"see http://host", "see http://host"},
+        {"Please see https://help.example.org//Hours: 8//18", "Please see https://help.example.org\nHours: 8\n18"},
+        {"(nrvs://host/a) and svn+ssh://h, x-1.y://z", "(nrvs://host/a) and svn+ssh://h, x-1.y://z"},
+        {"://x 1a://y a.://z", ":\nx 1a:\ny a.://z"},
         {"http://host\\\\x", "http://host\nx"},
         // Markup is turned before the variables, so a "//" a value brings stays.
         {"${BASE_URL}//", "https://cfg.example.test/dir\n"},
@@ -112,6 +117,7 @@ TEST_F(MapVariablesTest, UrlEncodingCoversValuesAndLineBreaksOnly)
     const Case cases[] = {
         {"u=${USERNAME}&v=${VERSION}", "u=j%20doe%26x%2Dy%2Ez&v=1%2E0"},
         {"a//b", "a%0Ab"},
+        {"see https://h//x", "see https://h%0Ax"},
         {"${SETTING_40012}", "CorpWiFi"},
         // An encoded value holds no "${": nothing inside it is expanded.
         {"${SETTING_9}", "x%24%7BSETTING_40012%7Dy"},
