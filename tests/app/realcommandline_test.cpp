@@ -38,6 +38,13 @@ QRegularExpression wholeName(const QString& name)
 class RealCommandLineTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        if (QStringLiteral(NRV_APP_BINARY).startsWith(QLatin1String("/tmp/"))) {
+            QSKIP("the program lies under /tmp, which this test replaces with a /tmp of the program's own");
+        }
+    }
+
     void program_data()
     {
         QTest::addColumn<QByteArrayList>("arguments");  // after the program path

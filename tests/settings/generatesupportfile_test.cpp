@@ -335,6 +335,9 @@ TEST_F(SupportFileGeneration, AFullTemporaryDirectoryLeavesNoSectionOut)
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root for a mount namespace of its own";
     }
+    if (scratch.path().rfind("/tmp/", 0) == 0) {
+        GTEST_SKIP() << "the build directory lies under /tmp, which this test covers with a full tmpfs";
+    }
     std::string report = inOwnMounts([&] {
         if (!mountFull("/tmp")) {
             return std::string("no full /tmp");
